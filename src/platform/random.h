@@ -1,0 +1,20 @@
+#pragma once
+
+#include <random>
+
+namespace platform {
+
+// The framework's Random: seeded from the system once per instance.
+class Random {
+ public:
+  Random();
+  // A whole number from lo to hi, both included (hi < lo: the two swap).
+  int InRange(int lo, int hi);
+  // A number in [0, 1).
+  double Number();
+
+ private:
+  std::mt19937 engine_;
+};
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QSerialPort;
+
+namespace platform {
+
+// The framework's serial port on QSerialPort. XON, CTS and DTR start off;
+// 8 data bits, no parity, one stop bit.
+class SerialPort : public QObject {
+  Q_OBJECT
+ public:
+  explicit SerialPort(QObject* parent = nullptr);
+  ~SerialPort() override;
+
+  // The name from the system's port list, or a path (contains "/") used as is.
+  void SetPortName(const std::string& name);
+  std::string PortName() const;
+
+  // Index 0..15 into kBaudRates; out-of-range indexes are ignored.
+  void setBaud(int baudConstant);
+  int Baud() const { return baud_; }
+  void setCTS(bool on);
+  void setXON(bool on);
+  void setDTR(bool on);
+
+  bool Open();
+  void Close();
+  bool IsOpen() const;
+  void Flush();
+  void Write(const std::string& bytes);
+  std::string ReadAll();
+
+  // Called when bytes arrived.
+  std::function<void()> DataAvailable;
+  // Called once on the first fatal error (device gone); the port is already closed.
+  std::function<void(const std::string& why)> LinkLost;
+
+  static constexpr int kBaudRates[16] = {300,   600,   1200,  1800,  2400,  3600,   4800,   7200,
+                                         9600,  14400, 19200, 28800, 38400, 57600, 115200, 230400};
+
+ private:
+  void ApplySettings();
+  void OnError(int error);
+
+  QSerialPort* port_;
+  int baud_ = 9600;
+  bool cts_ = false, xon_ = false, dtr_ = false;
+};
+
+// Names of the serial ports the system knows (e.g. "ttyUSB0").
+std::vector<std::string> SerialPortNames();
+
+}  // namespace platform

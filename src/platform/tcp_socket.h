@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <string>
+
+class QTcpSocket;
+
+namespace platform {
+
+class ServerSocket;
+
+// One connection accepted by a ServerSocket. Subclasses override the events.
+class TCPSocket : public QObject {
+  Q_OBJECT
+ public:
+  // The framework's error codes handed to Event_Error.
+  static constexpr int kLostConnection = 102;
+  static constexpr int kOtherError = 100;
+
+  TCPSocket();
+  ~TCPSocket() override;
+
+  // Everything received and not yet read, left in place.
+  std::string Lookahead() const;
+  // Takes up to n bytes from the front of what was received.
+  std::string Read(size_t n);
+  std::string ReadAll();
+  void Write(const std::string& bytes);
+  // Sends what is queued, then closes.
+  void Close();
+  bool IsConnected() const;
+
+ protected:
+  virtual void Event_DataAvailable() {}
+  virtual void Event_Error(int /*code*/) {}
+
+ private:
+  friend class ServerSocket;
+  void Attach(QTcpSocket* s);
+  void Pull();
+
+  QTcpSocket* socket_ = nullptr;
+  std::string buffer_;
+};
+
+}  // namespace platform
