@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// The board-independent link layer between the main window and the board
+// modules: it passes connect, disconnect, received serial text and poll ticks to
+// the board named by App::useBoard (rows of BoardModules), holds the two link
+// flags, shows the link state on the lamp and status field that Utility::Init
+// bound, and converts baud rates for the shared serial port.
+//
+// It includes no window header. Two hooks are installed by others, and ComLink
+// skips a hook that nobody installed:
+//   ResetControlsHook - the main window installs winMain::instance().ResetControls;
+//                       ComPort_OpenShared calls it when the port does not open.
+//   BleTickHook       - the BLE dongle layer installs BLE::PollTimer_Ticked; it runs
+//                       after the tick of every board whose row has bleTick set.
+namespace ComLink {
+
+// The shared serial port Utility::sp is open for the current link; the boards
+// set and clear it, ComLink never does.
+inline bool flgComPortOpen = false;
+// The chosen device answers; the boards set and clear it, the poll status line reads it.
+inline bool flgComPortLinkEstablished = false;
+
+// The status last shown (English template with "%1") and its argument; the
+// language chooser hands them back with force after a language change.
+inline std::string useComPortStatus = "\"Com port link not opened\"";
+inline std::string useComPortStatusArg;
+
+inline std::function<void()> ResetControlsHook;
+inline std::function<void()> BleTickHook;
+
+// Dispatchers on App::useBoard; a name without an installed row does nothing.
+void ComPort_Start();
+void ComPort_Stop();
+void ComPort_DataReceived(const std::string& text);  // empty text reaches no board
+void PollTimer_Ticked();
+
+// The serial speed setting (0..15) of a baud rate; another rate shows
+// "Invalid baud rate %1" and gives 0, the setting of 300 baud.
+int32_t GetBaudRateConstant(int32_t rate);
+
+// "Red", "Yellow" or "Green" (ignoring case) colours the lamp; any other name
+// leaves its colour; the lamp is redrawn either way. Nothing before a lamp is bound.
+void SetCommsLinkLed(const std::string& colour);
+
+// Shows Foreign(status, argument) in the status field and as the lamp's tool tip,
+// unless status and argument equal (ignoring case) the pair last shown and
+// force is false. An empty argument passes no argument to the translation.
+void SetCommsLinkStatus(const std::string& status, const std::string& argument, bool force);
+
+// The serial-open sequence that every serial board repeats in its
+// ComPort_Start, after it checked flgComPortOpen and reset its own state.
+struct SerialOpenHabits {
+  int32_t baudRate = 38400;
+  bool flushAfterPrefixedName = false;  // flush after binding a name that got the prefix
+  bool discardAfterOpen = false;        // read and drop what the port holds once open
+  std::string cannotOpenMessage = "Cannot open port %1 (%2,N,8,1)";
+  std::string unableToOpenStatus = "Unable to open port to %1";
+};
+
+// Binds the port remembered for the chosen board (App::useComPort at the board
+// list's row; a name without "/" gets App::useMacPortNamePrefix), sets the speed
+// with CTS, XON and DTR off, and opens it; sets flgComPortOpen on success.
+// The BLE dongle reset uses this part alone.
+bool SerialPort_Open(const SerialOpenHabits& habits);
+
+// SerialPort_Open, then on failure the message box, the status
+// unableToOpenStatus and ResetControlsHook; on success the status
+// "Attempting to communicate with %1" and the lamp "Yellow". True when open.
+bool ComPort_OpenShared(const SerialOpenHabits& habits);
+
+}  // namespace ComLink

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/server_socket.h"
+#include "platform/tcp_socket.h"
+
+// The editor's server socket (winMain.Socket): at most ten connections, two
+// kept ready, no port until a board is chosen. Each connection gets a
+// ClientHandler.
+class SocketHandler : public platform::ServerSocket {
+ public:
+  explicit SocketHandler(QObject* parent = nullptr);
+
+ protected:
+  platform::TCPSocket* Event_AddSocket() override;
+};
+
+// One editor connection: cuts the byte stream into requests, answers each in
+// the order they arrived and keeps the connection open for the next one. While
+// Utility::flgServerRunning is false it closes itself instead of answering.
+class ClientHandler : public platform::TCPSocket {
+ protected:
+  void Event_DataAvailable() override;
+  void Event_Error(int code) override;  // ignored: the editor reconnects by itself
+
+ private:
+  // A board that waits for its device pumps the event loop, so a data event of
+  // this connection can arrive while one of its requests is being handled;
+  // the outer loop answers it afterwards, in order.
+  bool handling_ = false;
+};
