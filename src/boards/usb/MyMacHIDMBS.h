@@ -1,0 +1,41 @@
+#pragma once
+// One connection to a WeDo hub over the platform's HID interface: finds the
+// hub, opens it, delivers its input reports and its removal to the WeDo
+// module, writes output reports.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/hid.h"
+
+class MyMacHIDMBS : public std::enable_shared_from_this<MyMacHIDMBS> {
+public:
+    static constexpr uint16_t kVendorId = 0x0694;  // LEGO
+    static constexpr uint16_t kProductId = 3;      // WeDo 1.0 hub
+
+    // Looks for the hub; false when none is plugged in.
+    bool FindHub();
+    // The hub's product name, for failure messages.
+    const std::string& Product() const { return info_.product; }
+
+    // Opens the hub found; false when the system refuses it.
+    bool Connect();
+    // Starts delivery of input reports and removal to the WeDo module.
+    void InstallCallback();
+    // Writes one output report; false when the device refused it.
+    bool SendMessageMemory(const std::string& report);
+    // Closes the device. Safe from inside the device's own callbacks: the
+    // device object goes on the next turn of the event loop.
+    void Disconnect();
+    bool IsConnected() const { return device_ != nullptr; }
+
+    // The result of the last failed operation, shown to the user.
+    int32_t Lasterror = 0;
+
+private:
+    void Event_ReceivedData(const std::string& data);
+    void Event_DeviceRemoved();
+
+    platform::HidDeviceInfo info_;
+    std::unique_ptr<platform::HidDevice> device_;
+};

@@ -1,0 +1,58 @@
+// The PicoBoard's answer to the editor: it takes no commands and only
+// answers the poll, after the status line the bridge already wrote.
+#include <array>
+
+#include "boards/usb/PicoBoard.h"
+#include "boards/usb/path_element.h"
+#include "bridge/ComLink.h"
+#include "core/Foreign.h"
+#include "platform/text.h"
+
+namespace PicoBoard {
+namespace {
+
+struct PollLine {
+    const char* name;
+    const std::string* value;
+};
+
+// The same values twice: once under the reporter names, once under the
+// names of the "sensor" block's menu.
+const std::array<PollLine, 21> kPollLines{{
+    {"resistance-A", &sValueResistanceA},
+    {"resistance-B", &sValueResistanceB},
+    {"resistance-C", &sValueResistanceC},
+    {"resistance-D", &sValueResistanceD},
+    {"button", &sValueButton},
+    {"light", &sValueLight},
+    {"sound", &sValueSound},
+    {"slider", &sValueSlider},
+    {"sensor/resistance-A", &sValueResistanceA},
+    {"sensor/resistance-B", &sValueResistanceB},
+    {"sensor/resistance-C", &sValueResistanceC},
+    {"sensor/resistance-D", &sValueResistanceD},
+    {"sensor/button", &sValueButton},
+    {"sensor/light", &sValueLight},
+    {"sensor/sound", &sValueSound},
+    {"sensor/slider", &sValueSlider},
+    {"getSensorBooleanValue/A-connected", &sBooleanValueResistanceA},
+    {"getSensorBooleanValue/B-connected", &sBooleanValueResistanceB},
+    {"getSensorBooleanValue/C-connected", &sBooleanValueResistanceC},
+    {"getSensorBooleanValue/D-connected", &sBooleanValueResistanceD},
+    {"getSensorBooleanValue/button-pressed", &sBooleanValueButton},
+}};
+
+constexpr const char* kCrLf = "\r\n";
+
+}  // namespace
+
+void HandleScratch(std::string& reply, const std::vector<std::string>& path) {
+    if (!platform::TextEquals(UsbBoards::PathElement(path, 1), "poll")) return;
+    for (const PollLine& line : kPollLines) reply += line.name + *line.value + kCrLf;
+    if (ComLink::flgComPortLinkEstablished)
+        reply += "_success " + Foreign::Foreign("PicoBoard Connected") + kCrLf;
+    else
+        reply += "_problem " + Foreign::Foreign("Veltrix plugin not communicating with PicoBoard") + kCrLf;
+}
+
+}  // namespace PicoBoard

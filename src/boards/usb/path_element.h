@@ -1,0 +1,15 @@
+#pragma once
+// The editor's request path, split at "/": element 1 the command, then its
+// arguments. A request may carry fewer elements than its command reads.
+#include <string>
+#include <vector>
+
+namespace UsbBoards {
+
+// The element at index, or "" when the path is shorter.
+inline const std::string& PathElement(const std::vector<std::string>& path, size_t index) {
+    static const std::string kMissing;
+    return index < path.size() ? path[index] : kMissing;
+}
+
+}  // namespace UsbBoards
