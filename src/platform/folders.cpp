@@ -1,16 +1,103 @@
 #include "platform/folders.h"
 
+#include <QStandardPaths>
+#include <algorithm>
+#include <cstdlib>
+#include <system_error>
+
 namespace platform {
-std::filesystem::path ExecutableFolder() { return {}; }
-std::filesystem::path PreferencesFolder() { return {}; }
-std::filesystem::path DocumentsFolder() { return {}; }
-std::filesystem::path DesktopFolder() { return {}; }
-std::filesystem::path RuntimeFolder() { return {}; }
-bool Exists(const std::filesystem::path&) { return false; }
-bool IsFolder(const std::filesystem::path&) { return false; }
-std::vector<std::filesystem::path> Children(const std::filesystem::path&) { return {}; }
-bool CopyFile(const std::filesystem::path&, const std::filesystem::path&) { return false; }
-bool Delete(const std::filesystem::path&) { return false; }
-bool CreateFolder(const std::filesystem::path&) { return false; }
-std::string AbsolutePath(const std::filesystem::path& p) { return p.string(); }
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path EnvFolder(const char* name) {
+  const char* v = std::getenv(name);
+  if (!v || !*v) return {};
+  fs::path p(v);
+  return p.is_absolute() ? p : fs::path();
+}
+
+fs::path ExistingOrEmpty(const QString& location) {
+  if (location.isEmpty()) return {};
+  fs::path p(location.toStdString());
+  return IsFolder(p) ? p : fs::path();
+}
+
+}  // namespace
+
+fs::path ExecutableFolder() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : exe.parent_path();
+}
+
+fs::path PreferencesFolder() {
+  fs::path p = EnvFolder("XDG_CONFIG_HOME");
+  if (p.empty()) {
+    fs::path home = EnvFolder("HOME");
+    if (home.empty()) return {};
+    p = home / ".config";
+  }
+  // The framework's Preferences folder always exists; settings are written there.
+  return CreateFolder(p) ? p : fs::path();
+}
+
+fs::path DocumentsFolder() {
+  return ExistingOrEmpty(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+fs::path DesktopFolder() {
+  return ExistingOrEmpty(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+}
+
+fs::path RuntimeFolder() {
+  fs::path exe = ExecutableFolder();
+  if (exe.empty()) return {};
+  if (IsFolder(exe / "languages") || IsFolder(exe / "templates")) return exe;
+  // An installed program keeps its data in share/veltrix beside bin/.
+  fs::path installed = exe.parent_path() / "share" / "veltrix";
+  return IsFolder(installed) ? installed : exe;
+}
+
+bool Exists(const fs::path& p) {
+  std::error_code ec;
+  return !p.empty() && fs::exists(p, ec);
+}
+
+bool IsFolder(const fs::path& p) {
+  std::error_code ec;
+  return !p.empty() && fs::is_directory(p, ec);
+}
+
+std::vector<fs::path> Children(const fs::path& folder) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) out.push_back(it->path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool CopyFile(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  return fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) && !ec;
+}
+
+bool Delete(const fs::path& p) {
+  std::error_code ec;
+  return fs::remove(p, ec) && !ec;
+}
+
+bool CreateFolder(const fs::path& p) {
+  std::error_code ec;
+  fs::create_directories(p, ec);
+  return !ec && IsFolder(p);
+}
+
+std::string AbsolutePath(const fs::path& p) {
+  std::error_code ec;
+  fs::path a = fs::absolute(p, ec);
+  return ec ? p.string() : a.lexically_normal().string();
+}
+
 }  // namespace platform

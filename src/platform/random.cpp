@@ -1,7 +1,16 @@
 #include "platform/random.h"
 
+#include <utility>
+
 namespace platform {
+
 Random::Random() : engine_(std::random_device{}()) {}
-int Random::InRange(int lo, int) { return lo; }
-double Random::Number() { return 0; }
+
+int Random::InRange(int lo, int hi) {
+  if (hi < lo) std::swap(lo, hi);
+  return std::uniform_int_distribution<int>(lo, hi)(engine_);
+}
+
+double Random::Number() { return std::uniform_real_distribution<double>(0.0, 1.0)(engine_); }
+
 }  // namespace platform

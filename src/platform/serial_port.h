@@ -52,7 +52,7 @@ class SerialPort : public QObject {
   bool cts_ = false, xon_ = false, dtr_ = false;
 };
 
-// Names of the serial ports the system knows (e.g. "ttyUSB0").
+// Paths of the serial ports the system knows (e.g. "/dev/ttyUSB0"); ptys are not listed.
 std::vector<std::string> SerialPortNames();
 
 }  // namespace platform

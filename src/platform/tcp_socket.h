@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <string>
 
 class QTcpSocket;
@@ -10,6 +11,8 @@ namespace platform {
 class ServerSocket;
 
 // One connection accepted by a ServerSocket. Subclasses override the events.
+// When the peer goes away, Event_Error(kLostConnection) comes once; then the
+// server takes the socket out of its pool and deletes it later.
 class TCPSocket : public QObject {
   Q_OBJECT
  public:
@@ -26,7 +29,7 @@ class TCPSocket : public QObject {
   std::string Read(size_t n);
   std::string ReadAll();
   void Write(const std::string& bytes);
-  // Sends what is queued, then closes.
+  // Sends what is queued, then closes (no Event_Error for our own close).
   void Close();
   bool IsConnected() const;
 
@@ -38,9 +41,12 @@ class TCPSocket : public QObject {
   friend class ServerSocket;
   void Attach(QTcpSocket* s);
   void Pull();
+  void Ended();
 
   QTcpSocket* socket_ = nullptr;
   std::string buffer_;
+  bool closing_ = false, ended_ = false;
+  std::function<void()> closed_;  // set by the server: take this socket out of the pool
 };
 
 }  // namespace platform

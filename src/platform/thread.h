@@ -4,6 +4,11 @@
 
 namespace platform {
 
+namespace detail {
+struct FiberState;
+struct FiberSwitch;
+}  // namespace detail
+
 // A cooperative thread: its body runs in a fiber on the main thread and gives
 // the event loop its turn in SleepCurrentThread / DoEvents / WaitUntil.
 // Nothing runs in parallel, so module variables need no locks.
@@ -28,9 +33,8 @@ class Thread : public std::enable_shared_from_this<Thread> {
   virtual void Event_Run() = 0;
 
  private:
-  struct Fiber;
-  friend struct Fiber;
-  std::unique_ptr<Fiber> fiber_;
+  friend struct detail::FiberSwitch;
+  std::unique_ptr<detail::FiberState> fiber_;
 };
 
 }  // namespace platform
