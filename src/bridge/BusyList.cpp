@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/App.h"
+
 namespace BusyList {
 
 std::string CleanJobId(const std::string& jobId) {
@@ -20,5 +22,9 @@ std::string WithoutEntry(const std::string& list, const std::string& jobId) {
   }
   return list;
 }
+
+void Add(const std::string& jobId) { App::sBusy += " " + CleanJobId(jobId); }
+
+void Remove(const std::string& jobId) { App::sBusy = WithoutEntry(App::sBusy, CleanJobId(jobId)); }
 
 }  // namespace BusyList

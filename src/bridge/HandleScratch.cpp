@@ -2,6 +2,13 @@
 
 #include <string_view>
 
+#include "bridge/BoardModules.h"
+#include "bridge/ComLink.h"
+#include "core/App.h"
+#include "core/Foreign.h"
+#include "core/Utility.h"
+#include "platform/text.h"
+
 namespace HandleScratch {
 
 std::vector<std::string> PathElements(const std::string& path) {
@@ -22,6 +29,26 @@ std::string CrossDomainPolicy(int32_t port) {
   // The Flash player reads a policy served on a socket up to a 0 byte.
   policy += '\0';
   return policy;
+}
+
+void HandleScratch(ClientHandler*, const std::string& headerBlock, std::string& response, std::string& body) {
+  const std::vector<std::string> path = PathElements(Utility::GetUrl(headerBlock));
+  const BoardModule* board = BoardModules::Find(App::useBoard);
+  if (path.size() >= 2) {
+    const std::string& command = path[1];
+    if (platform::TextEquals(command, "crossdomain.xml")) {
+      body += CrossDomainPolicy(board && board->Port ? board->Port() : 0);
+    } else if (!platform::TextEquals(command, "favicon.ico")) {
+      if (platform::TextEquals(command, "poll")) {
+        body += ComLink::flgComPortLinkEstablished
+                    ? "_success " + Foreign::Foreign("%1 is connected", {App::useBoard})
+                    : "_problem " + Foreign::Foreign("Veltrix plugin not communicating with %1", {App::useBoard});
+        body += "\r\n";
+      }
+      if (board && board->HandleScratch) board->HandleScratch(body, path);
+    }
+  }
+  response += ResponseHeader(body.size());
 }
 
 std::string ResponseHeader(size_t bodyBytes) {

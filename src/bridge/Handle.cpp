@@ -1,0 +1,11 @@
+#include "bridge/Handle.h"
+
+#include "bridge/HandleScratch.h"
+
+namespace Handle {
+
+void Handle(ClientHandler* client, const std::string& headerBlock, std::string& response, std::string& body) {
+  HandleScratch::HandleScratch(client, headerBlock, response, body);
+}
+
+}  // namespace Handle

@@ -1,0 +1,68 @@
+#include "bridge/SocketHandler.h"
+
+#include <QPointer>
+
+#include "bridge/Handle.h"
+#include "bridge/RequestFraming.h"
+#include "core/Utility.h"
+
+SocketHandler::SocketHandler(QObject* parent) : platform::ServerSocket(parent) {
+  MaximumSocketsConnected = 10;
+  MinimumSocketsAvailable = 2;
+}
+
+platform::TCPSocket* SocketHandler::Event_AddSocket() { return new ClientHandler; }
+
+void ClientHandler::Event_DataAvailable() {
+  if (handling_) return;
+  // The board's handler may pump the event loop long enough for the editor to
+  // give up and the server to delete this connection.
+  QPointer<ClientHandler> alive(this);
+  for (;;) {
+    if (!Utility::flgServerRunning) {
+      Close();
+      return;
+    }
+    RequestFraming::Result next = RequestFraming::Take(Lookahead());
+    switch (next.step) {
+      case RequestFraming::Step::NeedMore:
+        return;
+      case RequestFraming::Step::Close:
+        Close();
+        return;
+      case RequestFraming::Step::Skip:
+        Read(next.length);
+        continue;
+      case RequestFraming::Step::Request:
+        break;
+    }
+    // The body, if any, goes with the header block: nothing the editor sends
+    // needs it.
+    Read(next.length);
+    std::string response, body;
+    {
+      // Cleared also when a board's handler throws, or the connection would
+      // never answer again.
+      struct Handling {
+        QPointer<ClientHandler> self;
+        ~Handling() {
+          if (self) self->handling_ = false;
+        }
+      } handling{alive};
+      handling_ = true;
+      Handle::Handle(this, next.headerBlock, response, body);
+    }
+    if (!alive) return;
+    // The user switched boards meanwhile: this connection belongs to a server
+    // that no longer listens.
+    if (!Utility::flgServerRunning) {
+      Close();
+      return;
+    }
+    Write(response);
+    Write("\r\n");
+    if (!body.empty()) Write(body);
+  }
+}
+
+void ClientHandler::Event_Error(int) {}

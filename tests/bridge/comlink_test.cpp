@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPalette>
+#include <QWidget>
+
+#include "bridge/ComLink.h"
+#include "bridge/recording_board.h"
+#include "core/App.h"
+#include "core/Utility.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+Log RunAllFour() {
+  RecordingBoard::Log().clear();
+  ComLink::ComPort_Start();
+  ComLink::ComPort_DataReceived("x");
+  ComLink::PollTimer_Ticked();
+  ComLink::ComPort_Stop();
+  return RecordingBoard::Log();
+}
+
+Log Expected(const std::string& board, bool bleTick = false) {
+  Log log{board + ".start", board + ".data x", board + ".tick"};
+  if (bleTick) log.push_back("BLE.tick");
+  log.push_back(board + ".stop");
+  return log;
+}
+
+TEST(BridgeLinkDispatch, FirstEqualNameInTheFixedOrderIsCalled) {
+  RecordingBoard::InstallAll();
+  const struct {
+    const char* useBoard;
+    Log calls;
+  } kCases[] = {
+      {"PicoBoard", Expected("PicoBoard")},
+      {"nxt with motorcontrol22", Expected("NXT with MotorControl22")},
+      {"NXT", Expected("NXT")},
+      {"BB8", Expected("BB8", true)},
+      {"Ollie", Expected("Ollie", true)},
+      {"SBrick", Expected("SBrick", true)},
+      {"WEDO 2.0", Expected("WeDo 2.0", true)},
+      {"WeDo", Expected("WeDo")},
+      {"Sphero", Expected("Sphero")},
+      {"Tolvane Board", {}},
+      {"", {}},
+      {"WeDo 3.0", {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.useBoard);
+    App::useBoard = c.useBoard;
+    EXPECT_EQ(RunAllFour(), c.calls);
+  }
+}
+
+TEST(BridgeLinkDispatch, BoardWithoutARowAndEmptyTextReachNothing) {
+  RecordingBoard::Install("EV3", 17306);
+  App::useBoard = "PicoBoard";  // no row installed
+  EXPECT_EQ(RunAllFour(), Log{});
+
+  App::useBoard = "EV3";
+  RecordingBoard::Log().clear();
+  ComLink::ComPort_DataReceived("");
+  EXPECT_EQ(RecordingBoard::Log(), Log{});
+}
+
+class BridgeLinkStatus : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    Utility::ledCommsLinkStatus = nullptr;
+    Utility::txtLedStatus = nullptr;
+  }
+  void Bind() {
+    Utility::ledCommsLinkStatus = &lamp;
+    Utility::txtLedStatus = &field;
+  }
+  QWidget lamp;
+  QLineEdit field;
+};
+
+TEST_F(BridgeLinkStatus, SameStatusIsNotShownAgainUnlessForced) {
+  Bind();
+  ComLink::SetCommsLinkStatus("Link established with %1", "EV3", false);
+  EXPECT_EQ(field.text(), "Link established with EV3");
+  EXPECT_EQ(lamp.toolTip(), "Link established with EV3");
+
+  // Mark the field: an update would overwrite the mark.
+  field.setText("mark");
+  ComLink::SetCommsLinkStatus("Link established with %1", "EV3", false);
+  ComLink::SetCommsLinkStatus("link established with %1", "ev3", false);
+  EXPECT_EQ(field.text(), "mark");
+
+  ComLink::SetCommsLinkStatus("Link established with %1", "EV3", true);
+  EXPECT_EQ(field.text(), "Link established with EV3");
+
+  ComLink::SetCommsLinkStatus("Link established with %1", "NXT", false);
+  EXPECT_EQ(field.text(), "Link established with NXT");
+}
+
+TEST_F(BridgeLinkStatus, EmptyArgumentIsNoArgument) {
+  Bind();
+  // An argument given to a text without "%1" would be appended to it.
+  ComLink::SetCommsLinkStatus("Press green button on top of WeDo 2.0...", "", false);
+  EXPECT_EQ(field.text(), "Press green button on top of WeDo 2.0...");
+  EXPECT_EQ(ComLink::useComPortStatusArg, "");
+}
+
+TEST_F(BridgeLinkStatus, CacheIsKeptBeforeTheControlsAreBound) {
+  EXPECT_EQ(ComLink::useComPortStatus, "\"Com port link not opened\"");
+  ComLink::SetCommsLinkStatus("Not connected to %1", "WeDo", false);
+  EXPECT_EQ(ComLink::useComPortStatus, "Not connected to %1");
+  EXPECT_EQ(ComLink::useComPortStatusArg, "WeDo");
+  ComLink::SetCommsLinkLed("Red");  // no lamp: nothing to colour
+
+  Bind();
+  ComLink::SetCommsLinkStatus("Not connected to %1", "WeDo", false);
+  EXPECT_EQ(field.text(), "") << "the same pair is not shown again";
+  ComLink::SetCommsLinkStatus(ComLink::useComPortStatus, ComLink::useComPortStatusArg, true);
+  EXPECT_EQ(field.text(), "Not connected to WeDo");
+}
+
+TEST_F(BridgeLinkStatus, LampTakesTheThreeColoursByName) {
+  Bind();
+  const auto fill = [&] { return lamp.palette().color(QPalette::Window); };
+  ComLink::SetCommsLinkLed("Green");
+  EXPECT_EQ(fill(), QColor(0, 255, 0));
+  ComLink::SetCommsLinkLed("yellow");
+  EXPECT_EQ(fill(), QColor(255, 255, 0));
+  ComLink::SetCommsLinkLed("Red");
+  EXPECT_EQ(fill(), QColor(255, 0, 0));
+  ComLink::SetCommsLinkLed("Blue");
+  EXPECT_EQ(fill(), QColor(255, 0, 0));
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// A board module that only records what the bridge asks of it, so dispatch,
+// routing and timed blocks can be watched without a device.
+namespace RecordingBoard {
+
+// Every call, in order: "<board>.start", "<board>.stop", "<board>.data <text>",
+// "<board>.tick", "<board>.request <elements joined by |>", "<board>.stop-block <output>",
+// and "BLE.tick" for the dongle hook.
+std::vector<std::string>& Log();
+
+// Runs inside a stop-block call, before it is logged as finished with
+// "<board>.stop-block-done <output>".
+inline std::function<void(const std::string& output)> DuringStopBlock;
+
+// Installs a row for boardName. Its HandleScratch appends
+// "<board>:<elements joined by |>" and CR LF to the body; its Port gives port.
+void Install(const std::string& boardName, int32_t port, bool bleTick = false);
+// Rows for every board name of the dispatch order except "Tolvane Board", the
+// four BLE boards with the dongle tick, ports as the boards have them.
+void InstallAll();
+
+}  // namespace RecordingBoard
