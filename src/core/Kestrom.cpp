@@ -1,0 +1,61 @@
+#include "core/Kestrom.h"
+
+#include "core/Foreign.h"
+#include "platform/folders.h"
+
+namespace Kestrom {
+namespace {
+
+const char* const kTitle = "Veltrix";
+
+void Tell(const std::string& text, const std::string& detail) {
+  Foreign::Say(Foreign::Foreign(text, {detail}), 0, kTitle);
+}
+
+}  // namespace
+
+std::string AppName() { return "Veltrix(Mac)"; }
+
+std::string AppDescription() { return Foreign::Foreign("Corvantis"); }
+
+std::filesystem::path ApplicationFolder() {
+  const std::filesystem::path executableFolder = platform::ExecutableFolder();
+  if (executableFolder.empty()) {
+    Foreign::Say(Foreign::Foreign("Cannot find application folder"), 0, kTitle);
+    return {};
+  }
+  if (!platform::IsFolder(executableFolder)) {
+    Tell("Application folder does not exist", platform::AbsolutePath(executableFolder));
+    return {};
+  }
+  return executableFolder;
+}
+
+std::filesystem::path IniFileFolder() { return platform::PreferencesFolder(); }
+
+std::filesystem::path NamedFolder(const std::string& name, const std::string& file, bool showErrors) {
+  const std::filesystem::path application = ApplicationFolder();
+  if (application.empty()) return {};
+  if (name.empty()) {
+    if (showErrors) Tell("Cannot find application subfolder", name);
+    return {};
+  }
+  const std::filesystem::path sub = application / name;
+  if (!platform::IsFolder(sub)) {
+    if (showErrors) Tell("Application subfolder does not exist", platform::AbsolutePath(sub));
+    return {};
+  }
+  if (file.empty()) return sub;
+  const std::filesystem::path child = sub / file;
+  if (!platform::Exists(child)) {
+    if (showErrors) Tell("File does not exist", platform::AbsolutePath(child));
+    return {};
+  }
+  return child;
+}
+
+std::filesystem::path LanguagesFolder(const std::string& file, bool showErrors) {
+  return NamedFolder("languages", file, showErrors);
+}
+
+}  // namespace Kestrom

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// The application's name and description and the folders it reads from.
+// A folder function returns an empty path for "none".
+namespace Kestrom {
+
+std::string AppName();         // "Veltrix(Mac)"
+std::string AppDescription();  // Foreign("Corvantis"), in the current language
+// The folder of the executable; says so and gives none when it is missing.
+std::filesystem::path ApplicationFolder();
+// The user's preferences folder (XDG config), home of the settings file.
+std::filesystem::path IniFileFolder();
+// The application folder's child `name`, or that folder's child `file` when
+// file is not empty; showErrors says why when one is missing.
+std::filesystem::path NamedFolder(const std::string& name, const std::string& file, bool showErrors);
+std::filesystem::path LanguagesFolder(const std::string& file, bool showErrors);
+
+}  // namespace Kestrom
