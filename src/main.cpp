@@ -1,9 +1,23 @@
-#include <QApplication>
-#include <QTimer>
+#include "core/App.h"
+#include "platform/unhandled.h"
+#include "ui/winMain.h"
+
+#ifdef VELTRIX_HAVE_USB_BOARDS
+#include "boards/usb/InstallUsbBoards.h"
+#endif
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    // Until the main window exists the program has nothing to show.
-    QTimer::singleShot(0, &app, &QCoreApplication::quit);
-    return app.exec();
+  platform::Application app(argc, argv);
+#ifdef VELTRIX_HAVE_USB_BOARDS
+  // Board rows must be in place before the window's board choice asks for ports.
+  InstallUsbBoards();
+#endif
+  App::Event_Open();
+  int status = 0;
+  if (!App::flgAnotherCopyRunning) {
+    winMain::instance();
+    status = app.exec();
+  }
+  App::Event_Close();
+  return status;
 }

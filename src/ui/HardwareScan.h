@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/shell.h"
 
@@ -36,6 +37,9 @@ std::string FirstDevicePath(const std::string& listing, const std::string& prefi
 // The 66 characters a device name is made of.
 inline constexpr const char* kDeviceNameCharacters =
     "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_-./";
+
+// Whether c (one character) is a device-name character or one of extra.
+bool IsDeviceNameCharacter(std::string_view c, std::string_view extra = {});
 
 // Runs a row's command; tests replace it with canned listings.
 inline std::function<platform::ShellResult(const std::string& line)> RunCommand =

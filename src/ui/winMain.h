@@ -81,6 +81,9 @@ class winMain : public QWidget {
   // The never-shown "Reset BLED112" link's action; the BLE layer installs it.
   void ResetBLED112();
   static inline std::function<void()> ResetBLED112Hook;
+  // What the coast timer's action ends besides stopping itself: the WeDo
+  // board installs the clearing of its four coasting flags here.
+  static inline std::function<void()> CoastEndedHook;
 
   // The first device path with the prefix in a listing goes into cboComPort.
   void RefreshMacPorts(const std::string& listing, const std::string& prefix);
@@ -114,7 +117,8 @@ class winMain : public QWidget {
   // Every other MouseEnter / MouseMove handler of the window does only this.
   void HideLanguageList();
 
-  // The lamp's colour as a name ("Red", "Yellow", "Green"), for tests and board checks.
+  // The lamp's colour as a name: "Red", "Yellow", "Green", or "" for another
+  // colour; lets tests and board checks read the lamp.
   std::string LampColour() const;
 
   // Window events.
@@ -135,8 +139,12 @@ class winMain : public QWidget {
   void Server_Stop();
   QComboBox* VisiblePortControl() const;
   void SetTitleFromPort();
+  void ShowVersion();
+  void ReportServerPortInUse(int port);
 
-  std::map<std::string, std::string> dEnglish;
+  int reportedBusyPort_ = 0;  // the port whose "in use" message was shown last
+
+  std::map<std::string, std::string> dEnglish;  // Foreign::CaptionDictionary
   std::filesystem::path languageDirectory;
   bool closed_ = false;
 };
