@@ -1,23 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "platform/unhandled.h"
+#include "sim/test_app.h"
 
 namespace {
 
 // Sockets, timers, widgets and cooperative threads need the application object
-// for the whole run of a test.
+// from the first test on.
 class QtApplication : public ::testing::Environment {
  public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "bridge_tests";
-    static char* argv[] = {name, nullptr};
-    app_ = std::make_unique<platform::Application>(argc, argv);
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  std::unique_ptr<platform::Application> app_;
+  void SetUp() override { sim::TestApp(); }
 };
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtApplication);
