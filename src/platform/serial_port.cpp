@@ -18,9 +18,13 @@ SerialPort::~SerialPort() {
   DataAvailable = nullptr;
 }
 
-void SerialPort::SetPortName(const std::string& name) { port_->setPortName(QString::fromStdString(name)); }
+void SerialPort::SetPortName(const std::string& name) {
+  name_ = name;
+  port_->setPortName(QString::fromStdString(name));
+}
 
-std::string SerialPort::PortName() const { return port_->portName().toStdString(); }
+// As given: Qt would shorten "/dev/pts/3" to "pts/3".
+std::string SerialPort::PortName() const { return name_; }
 
 void SerialPort::setBaud(int baudConstant) {
   if (baudConstant < 0 || baudConstant >= int(std::size(kBaudRates))) return;

@@ -48,6 +48,7 @@ class SerialPort : public QObject {
   void OnError(int error);
 
   QSerialPort* port_;
+  std::string name_;
   int baud_ = 9600;
   bool cts_ = false, xon_ = false, dtr_ = false;
 };

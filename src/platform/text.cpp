@@ -1,6 +1,8 @@
 #include "platform/text.h"
 
 #include <QByteArray>
+#include <locale.h>
+#include <stdlib.h>
 #include <QChar>
 #include <QString>
 #include <charconv>
@@ -166,10 +168,11 @@ double Val(std::string_view s) {
     size_t expEnd = SkipDigits(s, e, IsDecimal);
     if (expEnd > e) end = expEnd;
   }
-  // QByteArray::toDouble reads in the C locale whatever the user's locale,
-  // and gives an infinity on overflow.
-  double v = QByteArray(s.data() + start, qsizetype(end - start)).toDouble();
-  return std::isnan(v) ? 0 : v;
+  // The C locale's decimal point whatever the user's locale; an overflow
+  // gives an infinity (which ToInt32 clamps), an underflow 0.
+  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+  std::string number(s.substr(start, end - start));
+  return strtod_l(number.c_str(), nullptr, cLocale);
 }
 
 int32_t ToInt32(double d) {

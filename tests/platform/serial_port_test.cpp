@@ -1,0 +1,97 @@
+#include "platform/serial_port.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/event_loop.h"
+#include "sim/pty_device.h"
+#include "sim/test_app.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class EchoDevice : public sim::PtyDevice {
+ protected:
+  void onBytes(const std::string& bytes) override { send(bytes); }
+};
+
+struct OpenPort {
+  EchoDevice device;
+  platform::SerialPort port;
+  std::string got;
+  int lost = 0;
+  std::string why;
+  OpenPort() {
+    port.SetPortName(device.slavePath());
+    port.setBaud(12);  // 38400
+    port.setDTR(true);  // a pty has no modem lines; this must not fail the open
+    port.DataAvailable = [this] { got += port.ReadAll(); };
+    port.LinkLost = [this](const std::string& w) {
+      ++lost;
+      why = w;
+    };
+  }
+};
+
+}  // namespace
+
+TEST(PlatformSerialPort, OpensAPtyByPathAndMovesBytesBothWays) {
+  OpenPort p;
+  ASSERT_TRUE(p.device.ok());
+  ASSERT_TRUE(p.port.Open());
+  EXPECT_EQ(p.port.Baud(), 38400);
+  EXPECT_EQ(p.port.PortName(), p.device.slavePath());
+  std::string binary("\x01\x00\xff\x80\r\n", 6);
+  p.port.Write(binary);
+  p.port.Flush();
+  ASSERT_TRUE(sim::pumpUntil([&] { return p.got.size() >= binary.size(); }, 2s));
+  EXPECT_EQ(p.got, binary);
+  EXPECT_EQ(p.device.received(), binary);
+}
+
+TEST(PlatformSerialPort, HangUpClosesThePortAndReportsOnce) {
+  OpenPort p;
+  ASSERT_TRUE(p.port.Open());
+  p.device.setMode(sim::PtyDevice::Mode::HangUpOnWrite);
+  p.port.Write("request");
+  ASSERT_TRUE(sim::pumpUntil([&] { return p.lost > 0; }, 2s));
+  // The device stays gone; the repeated errors must not reach the owner.
+  sim::pumpFor(200ms);
+  EXPECT_EQ(p.lost, 1);
+  EXPECT_FALSE(p.port.IsOpen());
+  EXPECT_FALSE(p.why.empty());
+  p.port.Write("more");  // writing to a closed port is harmless
+  EXPECT_EQ(p.lost, 1);
+}
+
+TEST(PlatformSerialPort, CloseByTheOwnerIsNoLostLink) {
+  OpenPort p;
+  ASSERT_TRUE(p.port.Open());
+  p.port.Close();
+  p.device.hangUp();
+  sim::pumpFor(50ms);
+  EXPECT_EQ(p.lost, 0);
+  EXPECT_FALSE(p.port.IsOpen());
+}
+
+TEST(PlatformSerialPort, MissingDeviceFailsToOpen) {
+  sim::TestApp();
+  platform::SerialPort port;
+  port.SetPortName("/dev/veltrix-no-such-port");
+  EXPECT_FALSE(port.Open());
+  EXPECT_FALSE(port.IsOpen());
+  EXPECT_EQ(port.ReadAll(), "");
+}
+
+TEST(PlatformSerialPort, BaudIndexesFollowTheTableAndOthersAreIgnored) {
+  sim::TestApp();
+  platform::SerialPort port;
+  const struct { int index; int baud; } kCases[] = {{0, 300}, {8, 9600}, {12, 38400}, {14, 115200}, {15, 230400}};
+  for (const auto& c : kCases) {
+    port.setBaud(c.index);
+    EXPECT_EQ(port.Baud(), c.baud) << c.index;
+  }
+  port.setBaud(16);
+  port.setBaud(-1);
+  EXPECT_EQ(port.Baud(), 230400);
+}

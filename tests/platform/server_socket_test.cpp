@@ -1,0 +1,209 @@
+#include "platform/server_socket.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QTcpServer>
+#include <memory>
+#include <vector>
+
+#include "sim/editor_client.h"
+#include "sim/test_app.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Answers every line it receives with the same line: enough to see which
+// connection is served.
+class EchoLines : public platform::TCPSocket {
+ public:
+  explicit EchoLines(int& lost) : lost_(lost) {}
+
+ protected:
+  void Event_DataAvailable() override {
+    for (size_t end; (end = Lookahead().find('\n')) != std::string::npos;) Write(Read(end + 1));
+  }
+  void Event_Error(int code) override {
+    if (code == kLostConnection) ++lost_;
+  }
+
+ private:
+  int& lost_;
+};
+
+class EchoServer : public platform::ServerSocket {
+ public:
+  int made = 0, lost = 0;
+
+ protected:
+  platform::TCPSocket* Event_AddSocket() override {
+    ++made;
+    return new EchoLines(lost);
+  }
+};
+
+// A raw client socket; connect() completes in the kernel even while the
+// server has not accepted it yet.
+struct RawClient {
+  int fd = -1;
+  std::string got;
+  bool connect(const std::string& host, int port) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(port));
+    inet_pton(AF_INET, host.c_str(), &a.sin_addr);
+    fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    int r = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    return r == 0 || errno == EINPROGRESS;
+  }
+  void send(const std::string& s) { ::send(fd, s.data(), s.size(), MSG_NOSIGNAL); }
+  const std::string& poll() {
+    char buf[256];
+    ssize_t n;
+    while ((n = recv(fd, buf, sizeof buf, 0)) > 0) got.append(buf, size_t(n));
+    return got;
+  }
+  ~RawClient() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+std::string NonLoopbackIPv4() {
+  for (const QHostAddress& a : QNetworkInterface::allAddresses())
+    if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) return a.toString().toStdString();
+  return {};
+}
+
+}  // namespace
+
+TEST(PlatformServerSocket, ElevenClientsShareATenConnectionPool) {
+  sim::TestApp();
+  EchoServer server;
+  ASSERT_TRUE(server.Listen());
+  std::vector<std::unique_ptr<RawClient>> clients;
+  for (int i = 0; i < 11; ++i) {
+    clients.push_back(std::make_unique<RawClient>());
+    ASSERT_TRUE(clients.back()->connect("127.0.0.1", server.Port()));
+  }
+  ASSERT_TRUE(sim::pumpUntil([&] { return server.ActiveConnections() == 10; }, 3s));
+  sim::pumpFor(100ms);
+  EXPECT_EQ(server.ActiveConnections(), 10);
+  EXPECT_EQ(server.made, 10);
+
+  // Every client sends; the ten in the pool are answered, the eleventh waits.
+  for (size_t i = 0; i < clients.size(); ++i) clients[i]->send("hello " + std::to_string(i) + "\n");
+  ASSERT_TRUE(sim::pumpUntil(
+      [&] {
+        int answered = 0;
+        for (auto& c : clients) answered += !c->poll().empty();
+        return answered == 10;
+      },
+      3s));
+  int waiting = -1;
+  for (size_t i = 0; i < clients.size(); ++i)
+    if (clients[i]->got.empty()) waiting = int(i);
+  ASSERT_GE(waiting, 0);
+
+  // One leaves: the waiting client is taken in and answered.
+  size_t leaver = waiting == 0 ? 1 : 0;
+  clients[leaver].reset();
+  ASSERT_TRUE(sim::pumpUntil([&] { return clients[size_t(waiting)]->poll() == "hello " + std::to_string(waiting) + "\n"; }, 3s));
+  EXPECT_EQ(server.made, 11);
+  EXPECT_EQ(server.lost, 1);
+  EXPECT_EQ(server.ActiveConnections(), 10);
+}
+
+TEST(PlatformServerSocket, ReachableOnLoopbackOnly) {
+  sim::TestApp();
+  EchoServer server;
+  ASSERT_TRUE(server.Listen());
+  sim::EditorClient v4(server.Port(), "127.0.0.1");
+  EXPECT_TRUE(v4.connect());
+  sim::EditorClient v6(server.Port(), "::1");
+  QTcpServer probe;
+  if (probe.listen(QHostAddress::LocalHostIPv6)) {
+    EXPECT_TRUE(v6.connect());
+  }
+
+  std::string other = NonLoopbackIPv4();
+  if (other.empty()) GTEST_SKIP() << "this machine has no address besides loopback";
+  sim::EditorClient outside(server.Port(), other);
+  EXPECT_FALSE(outside.connect()) << "reachable on " << other;
+}
+
+TEST(PlatformServerSocket, PortInUseIsAFailure) {
+  sim::TestApp();
+  QTcpServer squatter;
+  ASSERT_TRUE(squatter.listen(QHostAddress::Any));
+  platform::ServerSocket server;
+  server.setPort(squatter.serverPort());
+  EXPECT_FALSE(server.Listen());
+  EXPECT_FALSE(server.IsListening());
+}
+
+TEST(PlatformServerSocket, StopListeningClosesEveryConnectionAndRefusesNewOnes) {
+  sim::TestApp();
+  EchoServer server;
+  ASSERT_TRUE(server.Listen());
+  int port = server.Port();
+  sim::EditorClient client(port);
+  ASSERT_TRUE(client.connect());
+  ASSERT_TRUE(sim::pumpUntil([&] { return server.ActiveConnections() == 1; }, 2s));
+  server.StopListening();
+  EXPECT_FALSE(server.IsListening());
+  EXPECT_EQ(server.ActiveConnections(), 0);
+  EXPECT_FALSE(client.readResponse(2000));
+  EXPECT_TRUE(client.closedByPeer());
+  sim::EditorClient late(port);
+  EXPECT_FALSE(late.connect());
+  // The same port can be taken again at once.
+  EXPECT_TRUE(server.Listen());
+  EXPECT_EQ(server.Port(), port);
+}
+
+TEST(PlatformServerSocket, ReadTakesFromTheFrontAndLookaheadLeavesItInPlace) {
+  sim::TestApp();
+  struct Seen {
+    std::string peek, first, rest;
+    int lost = 0;
+  } seen;
+  struct Probe : platform::TCPSocket {
+    Seen& s;
+    explicit Probe(Seen& seen) : s(seen) {}
+    void Event_DataAvailable() override {
+      if (Lookahead().size() < 10) return;
+      s.peek = Lookahead();
+      s.first = Read(4);
+      s.rest = ReadAll();
+      Write("ok");
+      Close();
+    }
+    void Event_Error(int) override { ++s.lost; }
+  };
+  struct Server : platform::ServerSocket {
+    Seen& s;
+    explicit Server(Seen& seen) : s(seen) {}
+    platform::TCPSocket* Event_AddSocket() override { return new Probe(s); }
+  } server(seen);
+  ASSERT_TRUE(server.Listen());
+  RawClient c;
+  ASSERT_TRUE(c.connect("127.0.0.1", server.Port()));
+  c.send("0123");
+  sim::pumpFor(20ms);
+  c.send("456789");
+  // What was queued before Close still reaches the client.
+  ASSERT_TRUE(sim::pumpUntil([&] { return c.poll() == "ok"; }, 2s));
+  EXPECT_EQ(seen.peek, "0123456789");
+  EXPECT_EQ(seen.first, "0123");
+  EXPECT_EQ(seen.rest, "456789");
+  // Our own Close is no lost connection, and the socket leaves the pool.
+  EXPECT_TRUE(sim::pumpUntil([&] { return server.ActiveConnections() == 0; }, 2s));
+  EXPECT_EQ(seen.lost, 0);
+}
