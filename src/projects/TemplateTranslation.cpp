@@ -100,7 +100,7 @@ class Rewriter {
     Copy();
     Next();
     CopyUntilQuoted();
-    // A spec short of quoted items reaches into what follows; a key found
+    // A block short of quoted items reaches into what follows; a key found
     // there (with its colon) or an unclosed string is kept as it is.
     if (IsStringItem(token_)) {
       std::string english = Inner(token_);

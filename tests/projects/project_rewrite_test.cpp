@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <string>
 
@@ -60,6 +62,35 @@ TEST(ProjectRewrite, AMissingMediaMemberLeavesTheFileAsItWas) {
   EXPECT_EQ(FilesIn(dir.path()), 1u);
   ASSERT_EQ(dialogs.count(), 1u);
   EXPECT_EQ(dialogs.last().message, "No 0.wav file in Scratch project file");
+}
+
+// A full disk, played with a file size limit: the new archive cannot be
+// written, and the project must come through exactly as it was.
+TEST(ProjectRewrite, AFailedWriteKeepsTheFormerFileAndSaysSo) {
+  sim::DialogRecorder dialogs;
+  TempFolder dir;
+  projects_test::WriteProject(dir / "p.sb2", "old");
+  const std::string before = ReadBytes(dir / "p.sb2");
+  std::string incompressible;
+  for (uint32_t x = 1; incompressible.size() < 200000;) {
+    x = x * 1103515245 + 12345;
+    incompressible += char(x >> 24);
+  }
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 64 * 1024;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const bool rewritten = ProjectRewrite::RewriteProjectFile(dir / "p.sb2", incompressible);
+  setrlimit(RLIMIT_FSIZE, &saved);
+
+  EXPECT_FALSE(rewritten);
+  EXPECT_EQ(ReadBytes(dir / "p.sb2"), before);
+  EXPECT_EQ(FilesIn(dir.path()), 1u) << "the half-written archive is removed";
+  ASSERT_EQ(dialogs.count(), 1u);
+  EXPECT_EQ(dialogs.last().message, "Unable to write the translated Scratch project file\r\n\r\n" +
+                                        (dir / "p.sb2").string());
 }
 
 }  // namespace

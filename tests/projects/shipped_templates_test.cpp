@@ -90,6 +90,7 @@ TEST_F(ProjectShippedTemplates, EachBoardHasAWellFormedTemplate) {
     JSON_Parser::SetText(text);
     for (std::string t = JSON_Parser::GetToken(); !t.empty(); t = JSON_Parser::GetToken()) joined += t;
     EXPECT_EQ(joined, text);
+    EXPECT_EQ(text.find("\\\""), std::string::npos) << "an escaped quote would cut its string in two";
 
     QJsonObject extension = Extension(text);
     EXPECT_EQ(extension["extensionName"].toString().toStdString(), board.extensionName);
