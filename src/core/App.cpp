@@ -57,7 +57,6 @@ bool Event_UnhandledException(const std::exception_ptr& e) {
   // C++ exceptions carry no stack, so the explanation ends with the support sentence.
   dialog.explanation = MessageOf(e) + "\n\n" +
                        Foreign::Foreign("Please send this information to %1.", {config::kSupportEmail});
-  dialog.icon = platform::Icon::Stop;
   dialog.actionCaption = Foreign::Foreign("Quit");
   dialog.cancelCaption = Foreign::Foreign("Continue");
   dialog.title = "Veltrix";

@@ -17,12 +17,22 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
 
 // A window's controls in creation order, nested ones after their container.
-// Unnamed widgets are Qt's own parts of composite widgets, not controls.
+// Unnamed widgets are Qt's own parts of composite widgets, not controls, and
+// a dialog parented to the window is a window of its own, translated or not
+// by its own rules.
+void CollectControls(QWidget& parent, std::vector<QWidget*>& controls) {
+  for (QObject* child : parent.children()) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (!widget || widget->isWindow()) continue;
+    if (!widget->objectName().isEmpty()) controls.push_back(widget);
+    CollectControls(*widget, controls);
+  }
+}
+
 std::vector<QWidget*> Controls(QWidget& window) {
-  std::vector<QWidget*> named;
-  for (QWidget* child : window.findChildren<QWidget*>())
-    if (!child->objectName().isEmpty()) named.push_back(child);
-  return named;
+  std::vector<QWidget*> controls;
+  CollectControls(window, controls);
+  return controls;
 }
 
 }  // namespace
@@ -65,8 +75,9 @@ void Foreign_AutoSizePushButtons(QWidget& window, const std::string& groupName) 
   // 10 pixels: the narrowest a group may end up, whatever its captions.
   int widest = 10;
   std::vector<AutoSizePushButton*> members;
-  for (AutoSizePushButton* button : window.findChildren<AutoSizePushButton*>()) {
-    if (!platform::TextEquals(button->GroupName, groupName)) continue;
+  for (QWidget* control : Controls(window)) {
+    auto* button = qobject_cast<AutoSizePushButton*>(control);
+    if (!button || !platform::TextEquals(button->GroupName, groupName)) continue;
     members.push_back(button);
     widest = std::max(widest, button->width());
   }

@@ -47,6 +47,10 @@ class CoreWindowTranslation : public testing::Test {
     link->SetText("Refresh Port List");
     version = Make<QLabel>(&window, "lblVersion");
     empty = Make<QLabel>(&window, "lblEmpty");
+    dialog = Make<QWidget>(&window, "winTest");
+    dialog->setWindowFlag(Qt::Window);
+    dialogButton = Make<QPushButton>(dialog, "btnClose");
+    dialogButton->setText("Connect");
   }
 
   int TextWidth(QWidget* w, const char* text) {
@@ -60,6 +64,8 @@ class CoreWindowTranslation : public testing::Test {
   AutoSizeLabel* port;
   LinkLabel* link;
   QLabel *version, *empty;
+  QWidget* dialog;
+  QPushButton* dialogButton;
   Foreign::CaptionDictionary english;
 };
 
@@ -100,6 +106,7 @@ TEST_F(CoreWindowTranslation, TranslatesFromTheFirstEnglishCaptions) {
   EXPECT_EQ(english.at("btnConnect"), "{btn}Connect");
   EXPECT_EQ(english.at("lnkRefresh"), "{lnk}Refresh Port List");
   EXPECT_FALSE(english.contains("lblEmpty"));
+  EXPECT_EQ(dialogButton->text().toStdString(), "Connect") << "a window of its own is not this window's control";
 
   // One group, one width: the wider caption's.
   const int wider = TextWidth(connect, "Se connecter maintenant") + 40;
