@@ -93,7 +93,7 @@ void SaveProjectAs(const std::filesystem::path& templateDirectory, const std::st
   std::optional<std::string> chosen =
       platform::SaveFileDialog(Foreign::Foreign("Save As"),
                                platform::AbsolutePath(prepared->projectsFolder / prepared->copyName),
-                               "Scratch File", kEnding);
+                               "Scratch File", "sb2");
   if (!chosen) return;
   CopyAndTranslate(prepared->templateFile, *chosen);
 }

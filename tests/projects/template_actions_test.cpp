@@ -124,7 +124,7 @@ TEST_F(ProjectTemplateActions, SaveSuggestsTheFirstFreeNameAndWritesTheTranslate
   EXPECT_EQ(dialogs_.saves[0].title, "Save As");
   EXPECT_EQ(dialogs_.saves[0].startFolder, (Projects() / "Untitled_001.sb2").string());
   EXPECT_EQ(dialogs_.saves[0].typeName, "Scratch File");
-  EXPECT_EQ(dialogs_.saves[0].extension, ".sb2");
+  EXPECT_EQ(dialogs_.saves[0].extension, "sb2");
   EXPECT_EQ(App::useTemplate, "WeDo_template");
   EXPECT_TRUE(fs::is_empty(Projects())) << "the folder is made, nothing is copied";
 
