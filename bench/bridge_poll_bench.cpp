@@ -1,0 +1,113 @@
+// The editor polls about 30 times a second per extension and turns its light
+// red when an answer takes more than about 500 ms; this measures how fast the
+// bridge answers /poll over ten keep-alive connections at once.
+#include <benchmark/benchmark.h>
+
+#include <QTcpServer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "bridge/BoardModules.h"
+#include "bridge/ComLink.h"
+#include "bridge/SocketHandler.h"
+#include "core/App.h"
+#include "core/Utility.h"
+#include "sim/editor_client.h"
+#include "sim/test_app.h"
+
+namespace {
+
+constexpr int kConnections = 10;  // the server's pool limit
+constexpr int kPollsPerConnection = 200;
+
+int FreePort() {
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost, 0);
+  return probe.serverPort();
+}
+
+// A poll answer of the size a PicoBoard gives: nine value lines.
+void InstallPollingBoard() {
+  BoardModule board;
+  board.HandleScratch = [](std::string& body, const std::vector<std::string>&) {
+    for (const char* name : {"slider", "light", "sound", "button", "resistance-A", "resistance-B", "resistance-C",
+                             "resistance-D", "_busy"})
+      body += std::string(name) + " 512\n";
+  };
+  board.Port = [] { return 17302; };
+  BoardModules::Install("PicoBoard", std::move(board));
+  App::useBoard = "PicoBoard";
+  ComLink::flgComPortLinkEstablished = true;
+}
+
+double Percentile(std::vector<double>& sorted, double p) {
+  if (sorted.empty()) return 0;
+  return sorted[std::min(sorted.size() - 1, size_t(p * double(sorted.size())))];
+}
+
+void BM_PollOverTenKeepAliveConnections(benchmark::State& state) {
+  sim::TestApp();
+  InstallPollingBoard();
+  SocketHandler server;
+  server.setPort(FreePort());
+  if (!server.Listen()) {
+    state.SkipWithError("cannot listen on loopback");
+    return;
+  }
+  Utility::flgServerRunning = true;
+
+  std::vector<std::unique_ptr<sim::EditorClient>> clients;
+  for (int i = 0; i < kConnections; ++i) {
+    clients.push_back(std::make_unique<sim::EditorClient>(server.Port()));
+    if (!clients.back()->connect()) {
+      state.SkipWithError("cannot connect");
+      return;
+    }
+  }
+
+  std::vector<double> latenciesUs;
+  int64_t answered = 0;
+  for (auto _ : state) {
+    // The server runs on this thread's event loop; the clients wait in threads
+    // of their own, each with at most one poll outstanding, as the editor has.
+    std::vector<std::vector<double>> perClient(kConnections);
+    std::atomic<int> finished{0};
+    std::atomic<bool> failed{false};
+    std::vector<std::thread> threads;
+    for (int c = 0; c < kConnections; ++c) {
+      threads.emplace_back([&, c] {
+        for (int k = 0; k < kPollsPerConnection && !failed; ++k) {
+          auto start = std::chrono::steady_clock::now();
+          if (!clients[c]->getBlocking("/poll", 5000)) failed = true;
+          perClient[c].push_back(
+              std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        }
+        ++finished;
+      });
+    }
+    sim::pumpUntil([&] { return finished == kConnections; }, std::chrono::seconds(60));
+    for (auto& t : threads) t.join();
+    if (failed) {
+      state.SkipWithError("a poll got no answer");
+      break;
+    }
+    for (auto& l : perClient) latenciesUs.insert(latenciesUs.end(), l.begin(), l.end());
+    answered += int64_t(kConnections) * kPollsPerConnection;
+  }
+  std::sort(latenciesUs.begin(), latenciesUs.end());
+  state.counters["requests/s"] = benchmark::Counter(double(answered), benchmark::Counter::kIsRate);
+  state.counters["p50_us"] = Percentile(latenciesUs, 0.50);
+  state.counters["p99_us"] = Percentile(latenciesUs, 0.99);
+  Utility::flgServerRunning = false;
+}
+
+BENCHMARK(BM_PollOverTenKeepAliveConnections)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// veltrix_bench links benchmark::benchmark without its main; this is the one main.
+BENCHMARK_MAIN();
