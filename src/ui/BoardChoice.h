@@ -12,7 +12,7 @@ namespace BoardChoice {
 struct Row {
   const char* board;
   int32_t port;
-  const char* portLabel;  // English; shown untranslated on a board change
+  const char* portLabel;  // English, shown through the translation
   bool bled112Link;
   bool serialControls;
 };

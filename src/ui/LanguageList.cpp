@@ -11,8 +11,9 @@ std::vector<std::string> Rows(const std::filesystem::path& languagesFolder) {
   if (!languagesFolder.empty() && platform::Exists(languagesFolder)) {
     for (const auto& item : platform::Children(languagesFolder)) {
       std::string name = item.filename().string();
-      if (name.size() >= 3 && platform::TextEquals(std::string_view(name).substr(name.size() - 3), ".po"))
-        name.resize(name.size() - 3);
+      // Only language files name languages; a stray notes file is none.
+      if (name.size() < 3 || !platform::TextEquals(std::string_view(name).substr(name.size() - 3), ".po")) continue;
+      name.resize(name.size() - 3);
       if (platform::TextEquals(name, "FOREIGN") || platform::TextEquals(name, "DEBUG")) continue;
       Utility::List_Add(list, name, "|");
     }

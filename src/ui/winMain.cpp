@@ -113,7 +113,7 @@ void winMain::Event_Open() {
   txtDebug->setFont(mono);
   cboComPort->setVisible(true);
   popComPort->setVisible(false);
-  lnkOpenDeviceManager->SetText("Scan for hardware");
+  lnkOpenDeviceManager->SetText(Foreign::Foreign("Scan for hardware"));
   // The one further left keeps its place and the other joins it.
   if (cboComPort->x() < popComPort->x())
     popComPort->move(cboComPort->pos());

@@ -42,7 +42,8 @@ void winMain::popBoard_Change() {
   const BoardChoice::Row* row = BoardChoice::Find(board);
   if (row) {
     newPort = BoardChoice::PortOf(*row);
-    lblComPort->SetText(row->portLabel);
+    // Translated, as every other text of the window is.
+    lblComPort->SetText(Foreign::Foreign(row->portLabel));
     if (row->bled112Link) lnkBLED112->setVisible(true);
   }
 

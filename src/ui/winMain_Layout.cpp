@@ -67,12 +67,13 @@ void winMain::CreateControls() {
   QGroupBox* const connection = grpConnectedMode;
 
   btnDisconnect = Make<AutoSizePushButton>(this, connection, "btnDisconnect", 134, 360, 85, 30);
-  btnDisconnect->setText("Disconnect");
+  // Through the button's own text property: the window translation reads it.
+  btnDisconnect->SetText("Disconnect");
   btnDisconnect->GroupName = "Connected";
   btnDisconnect->MinimumWidth = 50;
 
   btnConnect = Make<AutoSizePushButton>(this, connection, "btnConnect", 29, 360, 85, 30);
-  btnConnect->setText("Connect");
+  btnConnect->SetText("Connect");
   btnConnect->GroupName = "Connected";
   btnConnect->MinimumWidth = 50;
 
