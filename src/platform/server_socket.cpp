@@ -42,7 +42,7 @@ void ServerSocket::StopListening() {
   for (TCPSocket* s : open) {
     s->closed_ = nullptr;
     s->Close();
-    s->deleteLater();
+    s->Release();
   }
 }
 
@@ -81,7 +81,7 @@ void ServerSocket::Closed(TCPSocket* s) {
   if (it == sockets_.end()) return;
   sockets_.erase(it);
   s->closed_ = nullptr;
-  s->deleteLater();
+  s->Release();
   AcceptPending();
 }
 

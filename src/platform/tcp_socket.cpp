@@ -17,6 +17,7 @@ void TCPSocket::Attach(QTcpSocket* s) {
   s->setParent(this);
   connect(s, &QTcpSocket::readyRead, this, [this] {
     Pull();
+    Busy busy(*this);
     Event_DataAvailable();
   });
   connect(s, &QTcpSocket::disconnected, this, [this] { Ended(); });
@@ -30,6 +31,7 @@ void TCPSocket::Attach(QTcpSocket* s) {
     if (!socket_ || ended_) return;
     if (socket_->bytesAvailable() > 0) {
       Pull();
+      Busy busy(*this);
       Event_DataAvailable();
     }
     if (socket_ && socket_->state() != QAbstractSocket::ConnectedState) Ended();
@@ -41,8 +43,27 @@ void TCPSocket::Ended() {
   ended_ = true;
   // Our own Close is no error; the peer going away is the framework's
   // "lost connection".
-  if (!closing_) Event_Error(kLostConnection);
+  if (!closing_) {
+    Busy busy(*this);
+    Event_Error(kLostConnection);
+  }
   if (auto closed = closed_) closed();
+}
+
+// A handler that pumps the loop can see its own connection end inside the
+// wait; Qt would then delete the socket under the running handler. The
+// deletion waits until no handler of this socket runs.
+TCPSocket::Busy::Busy(TCPSocket& s) : s_(s) { ++s_.busy_; }
+
+TCPSocket::Busy::~Busy() {
+  if (--s_.busy_ == 0 && s_.deleteWhenIdle_) s_.deleteLater();
+}
+
+void TCPSocket::Release() {
+  if (busy_ > 0)
+    deleteWhenIdle_ = true;
+  else
+    deleteLater();
 }
 
 void TCPSocket::Pull() {

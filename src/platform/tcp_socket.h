@@ -42,10 +42,18 @@ class TCPSocket : public QObject {
   void Attach(QTcpSocket* s);
   void Pull();
   void Ended();
+  void Release();  // the server is done with this socket: delete it once no handler runs
+  struct Busy {
+    explicit Busy(TCPSocket& s);
+    ~Busy();
+    TCPSocket& s_;
+  };
 
   QTcpSocket* socket_ = nullptr;
   std::string buffer_;
   bool closing_ = false, ended_ = false;
+  int busy_ = 0;
+  bool deleteWhenIdle_ = false;
   std::function<void()> closed_;  // set by the server: take this socket out of the pool
 };
 

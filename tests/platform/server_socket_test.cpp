@@ -10,9 +10,11 @@
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QTcpServer>
+#include <QTimer>
 #include <memory>
 #include <vector>
 
+#include "platform/event_loop.h"
 #include "sim/editor_client.h"
 #include "sim/test_app.h"
 
@@ -206,4 +208,36 @@ TEST(PlatformServerSocket, ReadTakesFromTheFrontAndLookaheadLeavesItInPlace) {
   // Our own Close is no lost connection, and the socket leaves the pool.
   EXPECT_TRUE(sim::pumpUntil([&] { return server.ActiveConnections() == 0; }, 2s));
   EXPECT_EQ(seen.lost, 0);
+}
+
+TEST(PlatformServerSocket, ServerStoppingInsideAPumpingHandlerLeavesTheHandlerAlive) {
+  sim::TestApp();
+  struct Slow : platform::TCPSocket {
+    bool& finished;
+    explicit Slow(bool& f) : finished(f) {}
+    void Event_DataAvailable() override {
+      // The board's handler waits for its device; the user switches boards
+      // meanwhile and the server stops.
+      platform::WaitUntil([this] { return !IsConnected(); }, 3000);
+      platform::SleepCurrentThread(30);  // the loop keeps running with the connection gone
+      ReadAll();
+      Write("too late");
+      finished = true;
+    }
+  };
+  bool finished = false;
+  struct Server : platform::ServerSocket {
+    bool& f;
+    explicit Server(bool& fin) : f(fin) {}
+    platform::TCPSocket* Event_AddSocket() override { return new Slow(f); }
+  } server(finished);
+  ASSERT_TRUE(server.Listen());
+  RawClient c;
+  ASSERT_TRUE(c.connect("127.0.0.1", server.Port()));
+  ASSERT_TRUE(sim::pumpUntil([&] { return server.ActiveConnections() == 1; }, 2s));
+  QTimer::singleShot(30, [&] { server.StopListening(); });
+  c.send("GET /poll\r\n\r\n");
+  ASSERT_TRUE(sim::pumpUntil([&] { return finished; }, 5s));
+  EXPECT_EQ(server.ActiveConnections(), 0);
+  sim::pumpFor(20ms);  // the deferred deletion runs here
 }
