@@ -90,6 +90,15 @@ bool Tis_ReadLine() {
   return false;
 }
 
+// A line break inside a value would start a line of its own in the file and
+// be read back as another key: a port name pasted with a newline must not
+// become "Board=...".
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  return text;
+}
+
 bool IsWanted(const std::string& key) {
   return platform::TextEquals(tisSection, section) && platform::TextEquals(tisKeyName, key);
 }
@@ -158,10 +167,10 @@ void IniFile_BlockWriteBegin() {
 void IniFile_WriteString(const std::string& key, const std::string& value) {
   if (!tos) return;
   if (!tosSection.empty()) {
-    *tos += "\n[" + tosSection + "]\n";
+    *tos += "\n[" + OneLine(tosSection) + "]\n";
     tosSection.clear();
   }
-  *tos += key + "=" + value + "\n";
+  *tos += OneLine(key) + "=" + OneLine(value) + "\n";
 }
 
 void IniFile_WriteBoolean(const std::string& key, bool value) { IniFile_WriteString(key, value ? "Yes" : "No"); }

@@ -114,6 +114,17 @@ TEST_F(CoreIniFile, BlockWriteLayout) {
   EXPECT_EQ(coretest::ReadFile(file_), "\n");
 }
 
+TEST_F(CoreIniFile, ValueWithALineBreakStaysOneLine) {
+  IniFile_SetFile(file_.string());
+  IniFile_BlockWriteBegin();
+  IniFile_SetSection("Target");
+  IniFile_WriteString("Port0", "ttyUSB0\nBoard=EV3\r");
+  IniFile_WriteString("Board", "WeDo");
+  IniFile_BlockWriteEnd();
+  EXPECT_EQ(Read("Target", "Board"), "WeDo");
+  EXPECT_EQ(Read("Target", "Port0"), "ttyUSB0 Board=EV3");
+}
+
 TEST_F(CoreIniFile, FailedWriteKeepsTheOldFileAndSaysSo) {
   coretest::DialogLog dialogs;
   Use("[S]\nkeep=me\n");
