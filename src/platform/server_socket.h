@@ -30,6 +30,8 @@ class ServerSocket : public QObject {
   bool IsListening() const;
 
   int MaximumSocketsConnected = 10;
+  // The framework kept this many sockets ready in advance; here a handler is
+  // made when a client arrives, so the value only keeps the framework's shape.
   int MinimumSocketsAvailable = 2;
 
   int ActiveConnections() const;

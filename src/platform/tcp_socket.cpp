@@ -66,22 +66,31 @@ void TCPSocket::Release() {
     deleteLater();
 }
 
-void TCPSocket::Pull() {
+void TCPSocket::Pull() const {
   if (!socket_) return;
   QByteArray bytes = socket_->readAll();
   buffer_.append(bytes.constData(), size_t(bytes.size()));
 }
 
-std::string TCPSocket::Lookahead() const { return buffer_; }
+// Each of these first takes in what arrived meanwhile: while a handler pumps
+// the loop, Qt holds back this socket's data events.
+std::string TCPSocket::Lookahead() const {
+  Pull();
+  return buffer_;
+}
 
 std::string TCPSocket::Read(size_t n) {
+  Pull();
   n = std::min(n, buffer_.size());
   std::string front = buffer_.substr(0, n);
   buffer_.erase(0, n);
   return front;
 }
 
-std::string TCPSocket::ReadAll() { return std::exchange(buffer_, {}); }
+std::string TCPSocket::ReadAll() {
+  Pull();
+  return std::exchange(buffer_, {});
+}
 
 void TCPSocket::Write(const std::string& bytes) {
   if (!IsConnected() || bytes.empty()) return;

@@ -40,7 +40,7 @@ class TCPSocket : public QObject {
  private:
   friend class ServerSocket;
   void Attach(QTcpSocket* s);
-  void Pull();
+  void Pull() const;  // moves what Qt has received into buffer_
   void Ended();
   void Release();  // the server is done with this socket: delete it once no handler runs
   struct Busy {
@@ -50,7 +50,7 @@ class TCPSocket : public QObject {
   };
 
   QTcpSocket* socket_ = nullptr;
-  std::string buffer_;
+  mutable std::string buffer_;
   bool closing_ = false, ended_ = false;
   int busy_ = 0;
   bool deleteWhenIdle_ = false;
