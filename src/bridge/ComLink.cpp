@@ -1,12 +1,10 @@
 #include "bridge/ComLink.h"
 
 #include <QColor>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPalette>
 #include <QString>
 #include <QWidget>
-#include <array>
 #include <optional>
 #include <vector>
 
@@ -27,13 +25,6 @@ std::optional<QColor> LampColour(const std::string& name) {
   if (platform::TextEquals(name, "Yellow")) return QColor(255, 255, 0);
   if (platform::TextEquals(name, "Green")) return QColor(0, 255, 0);
   return std::nullopt;
-}
-
-// The port remembered for the board list's row; "" before the list is bound.
-std::string RememberedPortName() {
-  const int row = Utility::popBoard ? Utility::popBoard->currentIndex() : -1;
-  if (row < 0 || row >= int(App::useComPort.size())) return "";
-  return App::useComPort[row];
 }
 
 }  // namespace
@@ -89,41 +80,9 @@ void SetCommsLinkStatus(const std::string& status, const std::string& argument, 
   useComPortStatusArg = argument;
   const std::vector<std::string> arguments =
       argument.empty() ? std::vector<std::string>{} : std::vector<std::string>{argument};
-  if (Utility::ledCommsLinkStatus)
-    Utility::ledCommsLinkStatus->setToolTip(QString::fromStdString(Foreign::Foreign(status, arguments)));
-  if (Utility::txtLedStatus)
-    Utility::txtLedStatus->setText(QString::fromStdString(Foreign::Foreign(status, arguments)));
-}
-
-bool SerialPort_Open(const SerialOpenHabits& habits) {
-  if (!Utility::sp) return false;
-  platform::SerialPort& port = *Utility::sp;
-  const std::string name = RememberedPortName();
-  const bool prefixed = name.find('/') == std::string::npos;
-  port.SetPortName(prefixed ? App::useMacPortNamePrefix + name : name);
-  if (prefixed && habits.flushAfterPrefixedName) port.Flush();
-  port.setBaud(GetBaudRateConstant(habits.baudRate));
-  port.setCTS(false);
-  port.setXON(false);
-  port.setDTR(false);
-  if (!port.Open()) return false;
-  flgComPortOpen = true;
-  if (habits.discardAfterOpen) port.ReadAll();
-  return true;
-}
-
-bool ComPort_OpenShared(const SerialOpenHabits& habits) {
-  if (!SerialPort_Open(habits)) {
-    Foreign::Say(
-        Foreign::Foreign(habits.cannotOpenMessage, {RememberedPortName(), std::to_string(habits.baudRate)}), 0,
-        "Veltrix");
-    SetCommsLinkStatus(habits.unableToOpenStatus, App::useBoard, false);
-    if (ResetControlsHook) ResetControlsHook();
-    return false;
-  }
-  SetCommsLinkStatus("Attempting to communicate with %1", App::useBoard, false);
-  SetCommsLinkLed("Yellow");
-  return true;
+  const QString shown = QString::fromStdString(Foreign::Foreign(status, arguments));
+  if (Utility::ledCommsLinkStatus) Utility::ledCommsLinkStatus->setToolTip(shown);
+  if (Utility::txtLedStatus) Utility::txtLedStatus->setText(shown);
 }
 
 }  // namespace ComLink

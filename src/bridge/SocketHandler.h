@@ -23,8 +23,8 @@ class ClientHandler : public platform::TCPSocket {
   void Event_Error(int code) override;  // ignored: the editor reconnects by itself
 
  private:
-  // A board that waits for its device pumps the event loop, so a data event of
-  // this connection can arrive while one of its requests is being handled;
-  // the outer loop answers it afterwards, in order.
+  // A board that waits for its device pumps the event loop, and the socket
+  // layer may report this connection's data again meanwhile; the outer loop
+  // answers what came, after the request in hand, so answers keep their order.
   bool handling_ = false;
 };

@@ -65,7 +65,7 @@ TEST_F(BridgeFraming, RequestsAreCutOutOfTheStreamAsTheyComplete) {
     std::string packet;
     std::vector<std::string> bodies;  // answered after this packet, in order
   } kPackets[] = {
-      {"a header block in pieces waits", "GET /po", {}},
+      {"a header block split over packets waits", "GET /po", {}},
       {"... still no blank line", "ll HTTP/1.1\r\nHost: localhost:17302\r\n", {}},
       {"... answered once its blank line is in", "\r\n", {kPollBody}},
       {"two requests in one packet, both in order", Request("/a") + Request("/b"),
