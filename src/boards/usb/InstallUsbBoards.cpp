@@ -4,6 +4,7 @@
 #include "boards/usb/WeDo.h"
 #include "boards/usb/wedo_outputs.h"
 #include "bridge/BoardModules.h"
+#include "ui/winMain.h"
 #include "ui/winTest.h"
 
 namespace {
@@ -62,6 +63,8 @@ void InstallWeDoTestRow() {
 }  // namespace
 
 void InstallUsbBoards() {
+    // Only the WeDo keeps coasting flags; the main window's coast timer ends them.
+    winMain::CoastEndedHook = WeDo::EndCoasting;
     InstallWeDo();
     InstallPicoBoard();
     InstallWeDoTestRow();

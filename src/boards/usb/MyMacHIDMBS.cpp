@@ -27,15 +27,22 @@ bool MyMacHIDMBS::Connect() {
     return device_ != nullptr;
 }
 
+template <typename F>
+void MyMacHIDMBS::InCallback(F&& f) {
+    ++callbackDepth_;
+    f();
+    --callbackDepth_;
+}
+
 void MyMacHIDMBS::InstallCallback() {
     // A weak reference: a connection already dropped by the module must not
     // be kept alive, nor act, by a report still on its way.
     std::weak_ptr<MyMacHIDMBS> weak = weak_from_this();
     device_->InputReport = [weak](const std::string& report) {
-        if (auto self = weak.lock()) self->Event_ReceivedData(report);
+        if (auto self = weak.lock()) self->InCallback([&] { self->Event_ReceivedData(report); });
     };
     device_->Removed = [weak] {
-        if (auto self = weak.lock()) self->Event_DeviceRemoved();
+        if (auto self = weak.lock()) self->InCallback([&] { self->Event_DeviceRemoved(); });
     };
 }
 
@@ -47,10 +54,8 @@ bool MyMacHIDMBS::SendMessageMemory(const std::string& report) {
 
 void MyMacHIDMBS::Disconnect() {
     if (!device_) return;
-    // We may be inside one of the device's own callbacks; destroying it now
-    // would pull the floor from under its caller.
     std::shared_ptr<platform::HidDevice> closing(std::move(device_));
-    if (QCoreApplication::instance())
+    if (callbackDepth_ > 0 && QCoreApplication::instance())
         QTimer::singleShot(0, QCoreApplication::instance(), [closing] {});
 }
 

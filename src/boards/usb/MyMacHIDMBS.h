@@ -24,8 +24,9 @@ public:
     void InstallCallback();
     // Writes one output report; false when the device refused it.
     bool SendMessageMemory(const std::string& report);
-    // Closes the device. Safe from inside the device's own callbacks: the
-    // device object goes on the next turn of the event loop.
+    // Closes the device at once, so that it can be opened again. From inside
+    // one of the device's own callbacks it goes on the next turn of the event
+    // loop instead, not under the feet of the code that called us.
     void Disconnect();
     bool IsConnected() const { return device_ != nullptr; }
 
@@ -36,6 +37,11 @@ private:
     void Event_ReceivedData(const std::string& data);
     void Event_DeviceRemoved();
 
+    // Runs a device callback, counting how deep we are inside callbacks.
+    template <typename F>
+    void InCallback(F&& f);
+
+    int callbackDepth_ = 0;
     platform::HidDeviceInfo info_;
     std::unique_ptr<platform::HidDevice> device_;
 };
