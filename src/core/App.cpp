@@ -27,7 +27,7 @@ std::string MessageOf(const std::exception_ptr& e) {
     return ex.what();
   } catch (...) {
   }
-  return "Unknown exception";
+  return Foreign::Foreign("Unknown exception");
 }
 
 }  // namespace
