@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <fstream>
 
@@ -80,6 +83,23 @@ TEST(UiLanguage, GlobeShowsTheListUpToTheTemplateListsRightEdge) {
   w.imgLanguages_MouseDown(3, 3);
   EXPECT_TRUE(w.popupLanguages->isHidden());
   EXPECT_EQ(w.imgLanguages->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST(UiLanguage, PointerOnAnotherControlHidesTheListButNotOnHelp) {
+  uitest::MainWindowRig rig;
+  winMain& w = rig.Open();
+  QWidget* hiders[] = {w.btnConnect, w.popBoard, w.txtDebug, w.lblVersion, w.grpTarget, w.lnkRefresh};
+  for (QWidget* control : hiders) {
+    SCOPED_TRACE(control->objectName().toStdString());
+    w.imgLanguages_MouseDown(1, 1);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(control, &enter);
+    EXPECT_TRUE(w.popupLanguages->isHidden());
+  }
+  w.imgLanguages_MouseDown(1, 1);
+  QEvent enter(QEvent::Enter);
+  QCoreApplication::sendEvent(w.btnHelp, &enter);
+  EXPECT_FALSE(w.popupLanguages->isHidden());
 }
 
 TEST(UiLanguage, SavedLanguageWithoutFileFallsBackToTheFirstRow) {

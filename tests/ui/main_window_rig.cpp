@@ -10,6 +10,7 @@
 
 #include "core/App.h"
 #include "core/Kestrom.h"
+#include "core/WinApi.h"
 #include "platform/event_loop.h"
 #include "platform/shell.h"
 #include "ui/winMain.h"
@@ -56,6 +57,8 @@ MainWindowRig::MainWindowRig(const std::string& settingsIni) : shared_(std::make
 
 MainWindowRig::~MainWindowRig() {
   if (winMain::exists()) winMain::instance().close();
+  // The single-instance lock lives in the private settings folder removed below.
+  WinApi::CloseMutex();
   platform::SetOpenWithSystemHandler(nullptr);
   platform::SetDialogHandler(nullptr);
   std::error_code ec;
