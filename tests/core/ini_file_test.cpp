@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+
 #include "core/IniFile.h"
 #include "core_test_support.h"
 
@@ -172,6 +175,24 @@ TEST_F(CoreIniFile, BadFilesLoadWhatTheyCan) {
     SCOPED_TRACE(c.why);
     Use(c.text);
     EXPECT_EQ(Read("S", "key"), c.want);
+  }
+}
+
+// Files made of the syntax's own pieces in random order: every read returns.
+TEST_F(CoreIniFile, TokenSoupNeverBreaksTheReader) {
+  const std::string kPieces[] = {"[", "]", "=", "\n", "\r\n", " ", "\t", "S", "key", "Forms", std::string(1, '\0'),
+                                 "\xFF"};
+  std::mt19937 random(20261221);
+  for (int file = 0; file < 200; ++file) {
+    std::string text;
+    for (int piece = 0; piece < 80; ++piece) text += kPieces[random() % std::size(kPieces)];
+    Use(text);
+    for (const char* section : {"S", "", "Forms", "S]"}) {
+      IniFile_SetSection(section);
+      IniFile_ReadString("key", "");
+      IniFile_ReadNumber("S", 0);
+      IniFile_ReadBoolean("key", false);
+    }
   }
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
+#include <iterator>
+#include <random>
 
 #include "core/App.h"
+#include "core/Foreign.h"
 #include "core/PoFile.h"
 #include "platform/folders.h"
 #include "platform/shell.h"
@@ -86,6 +88,27 @@ TEST(CorePoFile, BadFilesLoadWhatTheyCan) {
     const Loaded loaded = Read(c.text);
     ASSERT_TRUE(loaded.forward.contains("Good"));
     EXPECT_EQ(loaded.forward.at("Good"), "Bon");
+  }
+}
+
+// Files made of the format's own pieces in random order: every reading and
+// every lookup of what was read must come back (the sanitizer build checks
+// the bounds).
+TEST(CorePoFile, TokenSoupNeverBreaksReadingOrLookup) {
+  const char* const kPieces[] = {"msgid ", "msgstr ", "msgctxt ", "\"", "\\", "\\n", "\\t", "\\\"", "\n",
+                                 "\r\n", "#", " ", "{", "}", "<CR><LF>", "<TAB>", "&", "...", "¿", "x", "\xC3"};
+  std::mt19937 random(20261221);
+  for (int file = 0; file < 300; ++file) {
+    std::string text;
+    for (int piece = 0; piece < 60; ++piece) text += kPieces[random() % std::size(kPieces)];
+    Foreign::ReadPoText(text, Foreign::dEnglishToForeign, Foreign::dForeignToEnglish);
+    Foreign::useLanguage = "Soup";
+    for (const auto& [key, value] : Foreign::Dictionary(Foreign::dEnglishToForeign)) {
+      Foreign::Foreign(key, {"a", "b"});
+      Foreign::Foreign(key + "...", {});
+      Foreign::ForeignToEnglish(value);
+    }
+    Foreign::Foreign(text, {"a"});
   }
 }
 
