@@ -12,6 +12,8 @@ namespace {
 
 // Serial devices on Linux live in /dev; a remembered "ttyUSB0" opens "/dev/ttyUSB0".
 constexpr const char* kDefaultPortNamePrefix = "/dev/";
+// One remembered port per board-list row; the eleventh entry is never saved.
+constexpr size_t kSavedPorts = 10;
 
 std::vector<std::string> CommandLineArguments() {
   std::vector<std::string> arguments;
@@ -60,7 +62,7 @@ void Settings(bool loading) {
   SetBoolean("RefreshComPortAtStartUp", flgRefreshComPortAtStartUp, false);
   SetSection("Target");
   SetString("MacPortNamePrefix", useMacPortNamePrefix, "");
-  for (size_t i = 0; i <= 9; ++i) SetString("Port" + std::to_string(i), useComPort[i], "");
+  for (size_t i = 0; i < kSavedPorts; ++i) SetString("Port" + std::to_string(i), useComPort[i], "");
   SetString("Board", useBoard, "");
   SetSection("Ports");
   SetList("List", useComPortList, "");

@@ -24,11 +24,6 @@ constexpr std::array<std::string_view, 13> kTrailingMarks = {".", ",", "-", ":",
                                                              "‹", "›", "¡", "«", "»", "…"};
 constexpr std::array<std::string_view, 9> kLeadingMarks = {".", "-", "¿", "‹", "›", "¡", "«", "»", "…"};
 
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-  for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
-  return text;
-}
-
 std::string WithoutContext(const std::string& text) {
   if (text.empty() || text.front() != '{') return text;
   const size_t close = text.find('}');
@@ -49,10 +44,10 @@ std::string_view MarkAt(const std::string& key, bool atEnd, const auto& marks) {
 }
 
 std::string DictionaryLookup(const std::string& text) {
-  std::string key = ReplaceAll(text, "\r\n", "<CR><LF>");
-  key = ReplaceAll(key, "\r", "<CR>");
-  key = ReplaceAll(key, "\n", "<LF>");
-  key = ReplaceAll(key, "\t", "<TAB>");
+  std::string key = Utility::ReplaceAllExactCase(text, "\r\n", "<CR><LF>");
+  key = Utility::ReplaceAllExactCase(key, "\r", "<CR>");
+  key = Utility::ReplaceAllExactCase(key, "\n", "<LF>");
+  key = Utility::ReplaceAllExactCase(key, "\t", "<TAB>");
   if (const std::string* found = Probe(key)) return *found;
 
   if (!key.empty() && key.front() == '{') {
@@ -70,8 +65,8 @@ std::string DictionaryLookup(const std::string& text) {
     if (const std::string* found = Probe(key)) return *found;
   }
 
-  key = ReplaceAll(key, "( ", "(");
-  key = ReplaceAll(key, " )", ")");
+  key = Utility::ReplaceAllExactCase(key, "( ", "(");
+  key = Utility::ReplaceAllExactCase(key, " )", ")");
   std::string prefix, suffix;
   for (std::string_view mark; !key.empty() && !(mark = MarkAt(key, true, kTrailingMarks)).empty();) {
     suffix.insert(0, mark);
@@ -81,7 +76,7 @@ std::string DictionaryLookup(const std::string& text) {
     prefix += mark;
     key = Utility::Trim(std::string_view(key).substr(mark.size()));
   }
-  key = ReplaceAll(key, "  ", " ");
+  key = Utility::ReplaceAllExactCase(key, "  ", " ");
   if (const std::string* found = Probe(key)) return prefix + *found + suffix;
   return WithoutContext(text);
 }
@@ -111,8 +106,8 @@ std::string Foreign_NoArgs(const std::string& text) {
   }
   std::string result = DictionaryLookup(text);
   if (result.find('<') != std::string::npos) {
-    result = ReplaceAll(result, "<CR><LF>", "\r\n");
-    result = ReplaceAll(result, "<TAB>", "\t");
+    result = Utility::ReplaceAllExactCase(result, "<CR><LF>", "\r\n");
+    result = Utility::ReplaceAllExactCase(result, "<TAB>", "\t");
   }
   return result;
 }

@@ -18,11 +18,6 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 enum class Field { None, Context, Id, Str };
 
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-  for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
-  return text;
-}
-
 bool StartsWithNoCase(const std::string& line, std::string_view word) {
   return line.size() >= word.size() && platform::TextEquals(std::string_view(line).substr(0, word.size()), word);
 }
@@ -69,11 +64,11 @@ std::string* CurrentText(Entry& entry) {
 
 std::string DecodePoFileString(const std::string& text) {
   if (text.find('\\') == std::string::npos) return text;
-  std::string decoded = ReplaceAll(text, "\\\\", "<SLASH>");
-  decoded = ReplaceAll(decoded, "\\n", "<CR><LF>");
-  decoded = ReplaceAll(decoded, "\\t", "<TAB>");
-  decoded = ReplaceAll(decoded, "\\\"", "\"");
-  return ReplaceAll(decoded, "<SLASH>", "\\");
+  std::string decoded = Utility::ReplaceAllExactCase(text, "\\\\", "<SLASH>");
+  decoded = Utility::ReplaceAllExactCase(decoded, "\\n", "<CR><LF>");
+  decoded = Utility::ReplaceAllExactCase(decoded, "\\t", "<TAB>");
+  decoded = Utility::ReplaceAllExactCase(decoded, "\\\"", "\"");
+  return Utility::ReplaceAllExactCase(decoded, "<SLASH>", "\\");
 }
 
 void AddEntry(Dictionary& dictionary, const std::string& context, const std::string& key, const std::string& value) {
