@@ -108,6 +108,3 @@ void BM_PollOverTenKeepAliveConnections(benchmark::State& state) {
 BENCHMARK(BM_PollOverTenKeepAliveConnections)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-// veltrix_bench links benchmark::benchmark without its main; this is the one main.
-BENCHMARK_MAIN();
