@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLockFile>
+#include <QSysInfo>
 #include <QTimer>
 #include <stdexcept>
 
@@ -62,6 +63,13 @@ TEST_F(CoreApp, LockIsFreeAgainAfterClose) {
   WinApi::CloseMutex();
   QLockFile other(QString::fromStdString((home_ / "Veltrix(Mac).lock").string()));
   EXPECT_TRUE(other.tryLock(0));
+}
+
+TEST_F(CoreApp, LockOfACopyThatDiedIsTakenOver) {
+  // The lock file's own layout: process id, program name, host name.
+  coretest::WriteFile(home_ / "Veltrix(Mac).lock",
+                      "2147483646\nveltrix\n" + QSysInfo::machineHostName().toStdString() + "\n");
+  EXPECT_TRUE(WinApi::OpenMutex());
 }
 
 TEST_F(CoreApp, UnhandledExceptionOffersQuitAndContinue) {
