@@ -4,7 +4,13 @@
 #include <fstream>
 #include <unistd.h>
 
+#include <QComboBox>
+#include <QPushButton>
+
+#include "core/App.h"
 #include "ui/TemplateList.h"
+#include "ui/main_window_rig.h"
+#include "ui/winMain.h"
 
 namespace {
 
@@ -35,6 +41,29 @@ TEST(UiTemplateList, BoardFindsItsTemplate) {
     SCOPED_TRACE(c.board);
     EXPECT_EQ(TemplateList::RowForBoard(c.rows, c.board), c.want);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// With the shipped templates beside the program (built with the projects).
+TEST(UiTemplateList, WindowSelectsTheBoardsTemplateAndOpensACopy) {
+  uitest::MainWindowRig rig("[Target]\nBoard=NXT\n");
+  winMain& w = rig.Open();
+  if (w.popTemplateFiles->count() == 0) GTEST_SKIP() << "no templates beside the test program";
+  EXPECT_TRUE(w.popTemplateFiles->isEnabled());
+  EXPECT_TRUE(w.btnOpenTemplateFile->isEnabled());
+  EXPECT_TRUE(w.btnSaveTemplateFile->isEnabled());
+  EXPECT_EQ(App::useTemplate, "zerpin-t4");
+  EXPECT_EQ(w.popTemplateFiles->currentText().toStdString(), "NXT_template.sb2");
+  rig.ChooseBoard("WeDo 2.0");
+  EXPECT_EQ(w.popTemplateFiles->currentText().toStdString(), "WeDo2_template.sb2");
+
+  w.btnOpenTemplateFile->click();
+  ASSERT_EQ(rig.opened().size(), 1u);
+  EXPECT_NE(rig.opened()[0].find("Untitled_001.sb2"), std::string::npos) << rig.opened()[0];
+  EXPECT_EQ(App::useTemplate, "WeDo2_template");
 }
 
 }  // namespace
