@@ -14,7 +14,7 @@
 
 namespace {
 
-struct ChooserTest : ::testing::Test {
+struct UiChooserTest : ::testing::Test {
   void SetUp() override {
     rig.Open();
     BLE_SelectMac_Window::ResultSink = [this](const std::string& address) { result = address; };
@@ -25,7 +25,7 @@ struct ChooserTest : ::testing::Test {
   std::optional<std::string> result;
 };
 
-TEST_F(ChooserTest, RowsArriveWhileModalAndConnectGivesTheAddress) {
+TEST_F(UiChooserTest, RowsArriveWhileModalAndConnectGivesTheAddress) {
   BLE_SelectMac_Window& chooser = BLE_SelectMac_Window::instance();
   EXPECT_EQ(chooser.windowTitle(), "Select");
   EXPECT_EQ(chooser.lstMacAddress->count(), 0);
@@ -49,7 +49,7 @@ TEST_F(ChooserTest, RowsArriveWhileModalAndConnectGivesTheAddress) {
   EXPECT_FALSE(BLE_SelectMac_Window::exists());
 }
 
-TEST_F(ChooserTest, CancelGivesNothingAndTheNextScanStartsFresh) {
+TEST_F(UiChooserTest, CancelGivesNothingAndTheNextScanStartsFresh) {
   BLE_SelectMac_Window::instance().addItem("AA:BB:CC:DD:EE:FF - SBrick");
   QTimer::singleShot(20, [] { BLE_SelectMac_Window::instance().btnCancel->click(); });
   BLE_SelectMac_Window::instance().ShowModal();
@@ -59,7 +59,7 @@ TEST_F(ChooserTest, CancelGivesNothingAndTheNextScanStartsFresh) {
   EXPECT_FALSE(next.btnSelect->isEnabled());
 }
 
-TEST_F(ChooserTest, EscapeDoesNotCloseItAndNoSelectionGivesNothing) {
+TEST_F(UiChooserTest, EscapeDoesNotCloseItAndNoSelectionGivesNothing) {
   BLE_SelectMac_Window& chooser = BLE_SelectMac_Window::instance();
   chooser.addItem("AA:BB:CC:DD:EE:FF - Ollie");
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -69,6 +69,18 @@ TEST_F(ChooserTest, EscapeDoesNotCloseItAndNoSelectionGivesNothing) {
   chooser.lstMacAddress->clearSelection();
   chooser.btnSelect->click();
   EXPECT_EQ(result, "");
+}
+
+TEST_F(UiChooserTest, ReturnPressesConnectAndTheListGrowsWithTheWindow) {
+  BLE_SelectMac_Window& chooser = BLE_SelectMac_Window::instance();
+  chooser.resize(500, 400);
+  EXPECT_EQ(chooser.lstMacAddress->geometry(), QRect(20, 20, 460, 326));
+  EXPECT_EQ(chooser.btnSelect->pos(), QPoint(196, 358));
+  EXPECT_EQ(chooser.btnCancel->pos(), QPoint(282, 358));
+  chooser.addItem("AA:BB:CC:DD:EE:FF - SBrick");
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(&chooser, &enter);
+  EXPECT_EQ(result, "AA:BB:CC:DD:EE:FF");
 }
 
 TEST(UiChooser, AddressOfRow) {
