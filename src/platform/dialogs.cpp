@@ -64,13 +64,6 @@ DialogHandler& Current() {
 
 DialogResult ShowModal(const MessageDialog& dialog) { return Current().Show(dialog); }
 
-void MsgBox(const std::string& message, const std::string& title) {
-  MessageDialog d;
-  d.message = message;
-  d.title = title;
-  ShowModal(d);
-}
-
 std::optional<std::string> SaveFileDialog(const std::string& title, const std::string& startFolder,
                                           const std::string& typeName, const std::string& extension) {
   return Current().Save(title, startFolder, typeName, extension);

@@ -19,8 +19,6 @@ enum class DialogResult { Action, Alternate, Cancel };
 
 // Shows a modal message dialog and returns the button pressed.
 DialogResult ShowModal(const MessageDialog& dialog);
-// The framework's MsgBox with the note icon and one OK button.
-void MsgBox(const std::string& message, const std::string& title = {});
 // Asks where to save; the chosen path, or nothing when cancelled.
 std::optional<std::string> SaveFileDialog(const std::string& title, const std::string& startFolder,
                                           const std::string& typeName, const std::string& extension);

@@ -10,8 +10,6 @@ class Random {
   Random();
   // A whole number from lo to hi, both included (hi < lo: the two swap).
   int InRange(int lo, int hi);
-  // A number in [0, 1).
-  double Number();
 
  private:
   std::mt19937 engine_;

@@ -1,7 +1,6 @@
 #include "platform/serial_port.h"
 
 #include <QSerialPort>
-#include <QSerialPortInfo>
 
 namespace platform {
 
@@ -103,13 +102,6 @@ void SerialPort::OnError(int error) {
   port_->close();
   port_->clearError();
   if (auto handler = LinkLost) handler(why);
-}
-
-std::vector<std::string> SerialPortNames() {
-  std::vector<std::string> names;
-  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-    names.push_back(info.systemLocation().toStdString());
-  return names;
 }
 
 }  // namespace platform

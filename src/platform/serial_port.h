@@ -53,7 +53,4 @@ class SerialPort : public QObject {
   bool cts_ = false, xon_ = false, dtr_ = false;
 };
 
-// Paths of the serial ports the system knows (e.g. "/dev/ttyUSB0"); ptys are not listed.
-std::vector<std::string> SerialPortNames();
-
 }  // namespace platform

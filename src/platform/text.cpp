@@ -185,13 +185,4 @@ int32_t ToInt32(double d) {
 
 int32_t ToInt32(std::string_view text) { return ToInt32(Val(text)); }
 
-std::string Str(double d) {
-  if (std::isnan(d)) return "NaN";
-  if (std::isinf(d)) return d > 0 ? "INF" : "-INF";
-  if (d == std::trunc(d) && std::fabs(d) < 1e15) return std::to_string(int64_t(d));
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, d);
-  return std::string(buf, res.ptr);
-}
-
 }  // namespace platform

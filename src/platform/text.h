@@ -29,7 +29,4 @@ int32_t ToInt32(std::string_view text);
 inline int32_t ToInt32(const char* text) { return ToInt32(std::string_view(text)); }
 inline int32_t ToInt32(const std::string& text) { return ToInt32(std::string_view(text)); }
 
-// The framework's Str of a number: integers without a point, others shortest form.
-std::string Str(double d);
-
 }  // namespace platform

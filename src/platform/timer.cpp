@@ -21,8 +21,6 @@ void Timer::setPeriod(int ms) {
   Arm();
 }
 
-void Timer::Reset() { Arm(); }
-
 void Timer::Arm() {
   if (mode_ == kModeOff) {
     timer_.stop();

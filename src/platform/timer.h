@@ -24,9 +24,6 @@ class Timer : public QObject {
   int Period() const { return period_; }
   void setPeriod(int ms);
 
-  // Re-arms a running timer (Mode unchanged): the framework's Reset.
-  void Reset();
-
   std::function<void()> Action;
 
  private:

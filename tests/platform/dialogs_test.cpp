@@ -6,7 +6,10 @@
 
 TEST(PlatformDialogs, RecorderCapturesAMessageBoxWithoutBlocking) {
   sim::DialogRecorder recorder;
-  platform::MsgBox("Cannot open the port", "Veltrix");
+  platform::MessageDialog box;
+  box.message = "Cannot open the port";
+  box.title = "Veltrix";
+  platform::ShowModal(box);
   ASSERT_EQ(recorder.count(), 1u);
   EXPECT_EQ(recorder.last().message, "Cannot open the port");
   EXPECT_EQ(recorder.last().title, "Veltrix");

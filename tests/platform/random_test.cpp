@@ -17,6 +17,4 @@ TEST(PlatformRandom, InRangeStaysWithinBothEndsAndReachesThem) {
   EXPECT_EQ(r.InRange(5, 5), 5);
   int swapped = r.InRange(10, 8);
   EXPECT_TRUE(swapped >= 8 && swapped <= 10);
-  double n = r.Number();
-  EXPECT_TRUE(n >= 0.0 && n < 1.0);
 }

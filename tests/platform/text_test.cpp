@@ -87,10 +87,3 @@ TEST(PlatformText, ToInt32RoundsToNearestAndClamps) {
   EXPECT_EQ(platform::ToInt32(std::numeric_limits<double>::infinity()), kMax);
   EXPECT_EQ(platform::ToInt32(2147483646.6), kMax);
 }
-
-TEST(PlatformText, StrWritesWholeNumbersWithoutAPoint) {
-  EXPECT_EQ(platform::Str(42), "42");
-  EXPECT_EQ(platform::Str(-3), "-3");
-  EXPECT_EQ(platform::Str(0.5), "0.5");
-  EXPECT_EQ(platform::Str(-0.0), "0");
-}
