@@ -1,0 +1,104 @@
+// The whole program with a PicoBoard connected: how long the editor's poll
+// takes when ten editor connections each poll 30 times a second, as the
+// editor does, while the board's frames keep arriving.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "boards/usb/usb_rig.h"
+#include "bridge/ComLink.h"
+#include "sim/editor_client.h"
+#include "sim/picoboard_sim.h"
+#include "sim/test_app.h"
+
+namespace {
+
+constexpr int kPicoBoardPort = 17302;
+constexpr int kConnections = 10;  // the server's pool limit
+constexpr auto kPollInterval = std::chrono::milliseconds(33);
+constexpr int kPollsPerConnection = 30;  // one second of polling
+
+struct Program {
+    usbtest::UsbRig rig;
+    sim::PicoBoardSim board;
+    bool linked = false;
+
+    Program() {
+        rig.Open();
+        rig.Connect("PicoBoard", board.slavePath());
+        linked = sim::pumpUntil([] { return ComLink::flgComPortLinkEstablished; }, std::chrono::seconds(3));
+    }
+};
+
+// Started once and kept for the process: the window and its server outlive
+// every benchmark run.
+Program& TheProgram() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static auto* program = new Program;
+    return *program;
+}
+
+double Percentile(const std::vector<double>& sorted, double p) {
+    if (sorted.empty()) return 0;
+    return sorted[std::min(sorted.size() - 1, size_t(p * double(sorted.size())))];
+}
+
+void BM_PicoBoardPollAt30HzOnTenConnections(benchmark::State& state) {
+    Program& program = TheProgram();
+    if (!program.linked) {
+        state.SkipWithError("the PicoBoard simulator did not link");
+        return;
+    }
+    std::vector<std::unique_ptr<sim::EditorClient>> clients;
+    for (int i = 0; i < kConnections; ++i) {
+        clients.push_back(std::make_unique<sim::EditorClient>(kPicoBoardPort));
+        if (!clients.back()->connect()) {
+            state.SkipWithError("cannot connect to the board's port");
+            return;
+        }
+    }
+
+    std::vector<double> latenciesUs;
+    for (auto _ : state) {
+        // The program runs on this thread's event loop; each editor
+        // connection polls from a thread of its own, one poll outstanding.
+        std::vector<std::vector<double>> perClient(kConnections);
+        std::atomic<int> finished{0};
+        std::atomic<bool> failed{false};
+        std::vector<std::thread> threads;
+        for (int c = 0; c < kConnections; ++c) {
+            threads.emplace_back([&, c] {
+                auto next = std::chrono::steady_clock::now();
+                for (int k = 0; k < kPollsPerConnection && !failed; ++k) {
+                    const auto start = std::chrono::steady_clock::now();
+                    if (!clients[c]->getBlocking("/poll", 5000)) failed = true;
+                    perClient[c].push_back(
+                        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+                    next += kPollInterval;
+                    std::this_thread::sleep_until(next);
+                }
+                ++finished;
+            });
+        }
+        sim::pumpUntil([&] { return finished == kConnections; }, std::chrono::seconds(30));
+        for (auto& t : threads) t.join();
+        if (failed) {
+            state.SkipWithError("a poll got no answer");
+            break;
+        }
+        for (auto& l : perClient) latenciesUs.insert(latenciesUs.end(), l.begin(), l.end());
+    }
+    std::sort(latenciesUs.begin(), latenciesUs.end());
+    state.counters["polls"] = double(latenciesUs.size());
+    state.counters["p50_us"] = Percentile(latenciesUs, 0.50);
+    state.counters["p99_us"] = Percentile(latenciesUs, 0.99);
+}
+
+BENCHMARK(BM_PicoBoardPollAt30HzOnTenConnections)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
