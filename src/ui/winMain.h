@@ -3,8 +3,9 @@
 #include <QWidget>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <string>
+
+#include "core/Foreign.h"
 
 class QComboBox;
 class QGroupBox;
@@ -124,7 +125,6 @@ class winMain : public QWidget {
   // Window events.
   void Event_Open();
   void Event_Close();
-  void Event_Activate() {}
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -144,7 +144,6 @@ class winMain : public QWidget {
 
   int reportedBusyPort_ = 0;  // the port whose "in use" message was shown last
 
-  std::map<std::string, std::string> dEnglish;  // Foreign::CaptionDictionary
-  std::filesystem::path languageDirectory;
+  Foreign::CaptionDictionary dEnglish;  // the English captions, kept by the window translation
   bool closed_ = false;
 };

@@ -22,7 +22,7 @@ void winMain::popupLanguages_Open() {
     const QSignalBlocker quiet(popupLanguages);
     popupLanguages->clear();
     const std::filesystem::path exeFolder = platform::RuntimeFolder();
-    languageDirectory = exeFolder.empty() ? exeFolder : exeFolder / "languages";
+    const std::filesystem::path languageDirectory = exeFolder.empty() ? exeFolder : exeFolder / "languages";
     for (const std::string& name : LanguageList::Rows(languageDirectory))
       popupLanguages->addItem(QString::fromStdString(name));
     if (App::useLanguage.empty()) App::useLanguage = "English";
