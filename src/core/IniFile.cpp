@@ -3,11 +3,11 @@
 #include <QByteArray>
 #include <QSaveFile>
 #include <QString>
-#include <fstream>
 #include <optional>
 
 #include "core/Foreign.h"
 #include "core/Kestrom.h"
+#include "core/TextFile.h"
 #include "core/Utility.h"
 #include "platform/folders.h"
 #include "platform/text.h"
@@ -17,7 +17,7 @@ namespace {
 
 // The program writes well under 2 KB; a file far beyond that is not ours,
 // and reading only its start keeps a start-up with it quick.
-constexpr std::streamsize kMaxSettingsBytes = 1 << 20;
+constexpr size_t kMaxSettingsBytes = 1 << 20;
 
 struct Reader {
   std::string text;
@@ -39,13 +39,9 @@ void Tos_Close() { tos.reset(); }
 void Tis_Open() {
   Tis_Close();
   Tos_Close();
-  std::ifstream in(std::filesystem::path(iniFilename()), std::ios::binary);
-  if (!in) return;
-  Reader reader;
-  reader.text.resize(size_t(kMaxSettingsBytes));
-  in.read(reader.text.data(), kMaxSettingsBytes);
-  reader.text.resize(size_t(in.gcount()));
-  tis = std::move(reader);
+  std::optional<std::string> text = ReadFileStart(std::filesystem::path(iniFilename()), kMaxSettingsBytes);
+  if (!text) return;
+  tis = Reader{std::move(*text)};
   tisSection.clear();
   tisKeyName.clear();
 }

@@ -1,9 +1,9 @@
 #include "core/PoFile.h"
 
-#include <fstream>
 #include <string_view>
 
 #include "core/Kestrom.h"
+#include "core/TextFile.h"
 #include "core/Utility.h"
 #include "platform/folders.h"
 #include "platform/text.h"
@@ -13,7 +13,7 @@ namespace {
 
 // Real language files are tens of kilobytes; reading at most this much keeps
 // a wrong file from stalling the language switch.
-constexpr std::streamsize kMaxPoFileBytes = 8 << 20;
+constexpr size_t kMaxPoFileBytes = 8 << 20;
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 enum class Field { None, Context, Id, Str };
@@ -119,15 +119,12 @@ void LoadDictionaryFromPoFile(Dictionary& englishToForeign, Dictionary& foreignT
   if (!IsSafeLanguageName(language)) return;
   const std::filesystem::path file = Kestrom::LanguagesFolder(language + ".po", false);
   if (file.empty()) return;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  const std::optional<std::string> text = ReadFileStart(file, kMaxPoFileBytes);
+  if (!text) {
     Say(Foreign("Could not open language file", {platform::AbsolutePath(file)}), 0, "Veltrix");
     return;
   }
-  std::string text(size_t(kMaxPoFileBytes), '\0');
-  in.read(text.data(), kMaxPoFileBytes);
-  text.resize(size_t(in.gcount()));
-  ReadPoText(text, englishToForeign, foreignToEnglish);
+  ReadPoText(*text, englishToForeign, foreignToEnglish);
 }
 
 }  // namespace Foreign

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// The first maxBytes bytes of a file (all of a smaller one), or nothing when
+// it cannot be opened. The settings and language readers cap what they read
+// so that a wrong or enormous file cannot stall the program.
+std::optional<std::string> ReadFileStart(const std::filesystem::path& path, size_t maxBytes);
