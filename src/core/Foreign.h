@@ -50,9 +50,10 @@ std::string Foreign_NoArgs(const std::string& text);
 std::string ForeignToEnglish(const std::string& text);
 
 // Translates the captions of the window's push buttons, labels, group boxes
-// and own auto-sizing controls (found by objectName) from the English
-// captions remembered in englishCaptions, and gives each group of
-// AutoSizePushButtons one common width.
+// and own auto-sizing controls (keyed by objectName; unnamed widgets and
+// windows parented to it are not its controls) from the English captions
+// remembered in englishCaptions, and gives each group of AutoSizePushButtons
+// one common width.
 void Foreign_SetFormLanguage(QWidget& window, CaptionDictionary& englishCaptions);
 std::string Foreign_SetFormLanguage_Part(CaptionDictionary& englishCaptions, const std::string& name,
                                          int32_t index, const std::string& caption);
