@@ -14,6 +14,7 @@
 #include "sim/test_app.h"
 #include "sim/wedo_hub_sim.h"
 #include "ui/winMain.h"
+#include "ui/winTest.h"
 
 namespace {
 
@@ -161,6 +162,25 @@ TEST_F(WeDoLink, DisconnectWhileRunningSendsZerosAndLetsTheMotorCoast) {
     EXPECT_EQ(rig.StatusText(), "Communication with WeDo was disconnected");
     // The coast timer ends the coasting.
     EXPECT_TRUE(sim::pumpUntil([] { return !WeDo::MotorACoasting; }, 2s));
+}
+
+TEST_F(WeDoLink, TestWindowRunsTheMotorOnAOnly) {
+    hub.portB = {120, kTilt};
+    ConnectWithMotorOnA();
+    ASSERT_TRUE(sim::pumpUntil([] { return WeDo::IDB == kTilt; }, 2s));
+    winTest& test = winTest::instance();
+    test.btn1->click();
+    EXPECT_EQ(LastReport(), "40 7f 00 00 00 00 00 00");
+    const size_t sent = hub.outputReports().size();
+    test.btn3->click();  // B has a tilt sensor: nothing to run
+    EXPECT_EQ(hub.outputReports().size(), sent);
+    test.btn2->click();
+    EXPECT_EQ(LastReport(), kAllOff);
+    EXPECT_TRUE(WeDo::MotorACoasting);
+    test.btn1->click();
+    test.close();
+    EXPECT_EQ(LastReport(), kAllOff);
+    EXPECT_FALSE(WeDo::MotorAOn);
 }
 
 TEST_F(WeDoLink, ShortInputReportsAreIgnored) {
