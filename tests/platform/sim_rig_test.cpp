@@ -125,3 +125,9 @@ TEST(SimPty, BytesSentBeforeTheProgramOpensWaitInTheLine) {
   got += port.ReadAll();
   EXPECT_TRUE(sim::pumpUntil([&] { return got == "early"; }, 2s));
 }
+
+TEST(SimPty, SendingIntoAFullLineDropsInsteadOfHanging) {
+  sim::PtyDevice device;
+  device.send(std::string(1 << 20, 'x'));  // nobody has the port open to read it
+  SUCCEED();
+}

@@ -1,6 +1,7 @@
 #include "sim/pty_device.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@ namespace {
 
 // Garbage in bursts about the size of a real device's frame.
 constexpr size_t kBabbleBytes = 24;
+constexpr int kFullLineWaitMs = 200;
 
 void MakeRaw(int fd) {
   termios t{};
@@ -57,7 +59,12 @@ void PtyDevice::send(const std::string& bytes) {
     ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += size_t(n);
-    } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+    } else if (n < 0 && errno == EAGAIN) {
+      // The line is full because nobody reads the port: a real device's
+      // bytes would be lost too, so drop the rest rather than hang the test.
+      pollfd p{master_, POLLOUT, 0};
+      if (poll(&p, 1, kFullLineWaitMs) <= 0) return;
+    } else if (n < 0 && errno != EINTR) {
       return;
     }
   }

@@ -32,7 +32,8 @@ class PtyDevice : public QObject {
   bool ok() const { return master_ >= 0 || hungUp_; }
   const std::string& slavePath() const { return slavePath_; }
 
-  // Sends bytes to the program as the device.
+  // Sends bytes to the program as the device. When the line stays full
+  // (the program does not read), the rest is dropped.
   void send(const std::string& bytes);
   void setMode(Mode m) { mode_ = m; }
   Mode mode() const { return mode_; }
