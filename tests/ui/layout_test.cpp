@@ -46,7 +46,9 @@ TEST(UiLayout, ControlsStandAtTheirDesignPlacesWithTheirNames) {
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(InWindow(w, control), QPoint(p.left, p.top));
     EXPECT_EQ(control->height(), p.height);
-    if (p.width) EXPECT_EQ(control->width(), p.width);
+    if (p.width) {
+      EXPECT_EQ(control->width(), p.width);
+    }
   }
   for (const char* name : {"ComPort", "PollTimer", "tmrCoast", "Socket"}) {
     SCOPED_TRACE(name);

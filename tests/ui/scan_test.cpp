@@ -60,8 +60,9 @@ TEST(UiScan, ListingsDecideMessageAndPortText) {
     EXPECT_EQ(portWhileShown, "before");  // the box changes only after the message
     const std::string want = std::string(c.wantPort) == "keep" ? "before" : c.wantPort;
     EXPECT_EQ(w.cboComPort->currentText().toStdString(), want);
-    if (std::string(c.wantTitle).rfind("Search", 0) == 0)
+    if (std::string(c.wantTitle).rfind("Search", 0) == 0) {
       EXPECT_NE(shown.message.find("\r\n\r\n" + c.listing), std::string::npos);
+    }
   }
   HardwareScan::RunCommand = platform::ExecuteFixedCommandLine;
 }
