@@ -51,10 +51,13 @@ void OutputReportFailed() {
 
 void ComPort_Start() {
     App::sBusy.clear();
-    // A second Connect replaces the connection; the old one is let go first.
+    // A second Connect replaces the connection; the old one is let go first,
+    // and the link counts as standing only once the new one does.
     ReleaseHub();
+    PollTimer_Stop();
+    ComLink::flgComPortLinkEstablished = false;
     auto hub = std::make_shared<MyMacHIDMBS>();
-    OldWedoBlock = std::string(kOutputReportSize, '\0');
+    OldWedoBlock = std::string(kInputReportSize, '\0');
 
     if (!hub->FindHub()) {
         ComLink::SetCommsLinkStatus("Unable to find %1", App::useBoard, false);

@@ -9,6 +9,7 @@
 
 namespace WeDo {
 
+constexpr size_t kInputReportSize = 8;
 // Bytes 1..5 carry everything the board reads; byte 0 and 6..7 are unused.
 constexpr size_t kInputReportMinSize = 6;
 
