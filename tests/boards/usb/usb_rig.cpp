@@ -52,6 +52,9 @@ void UsbRig::Connect(const std::string& board, const std::string& port) {
     winMain& w = winMain::instance();
     w.popBoard->setCurrentIndex(w.popBoard->findText(QString::fromStdString(board)));
     if (!port.empty()) w.cboComPort->setCurrentText(QString::fromStdString(port));
+    // What the board shows counts from here: a server port that another
+    // program holds on a shared machine is not the board's business.
+    dialogs.shown.clear();
     w.btnConnect->click();
 }
 

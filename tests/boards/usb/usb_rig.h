@@ -27,7 +27,7 @@ public:
     winMain& Open();
 
     // Chooses the board, types the port (for a serial board) and presses
-    // Connect, as the user does.
+    // Connect, as the user does. The recorded dialogs start afresh.
     void Connect(const std::string& board, const std::string& port = "");
     void Disconnect();
 
