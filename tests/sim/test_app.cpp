@@ -9,7 +9,11 @@ platform::Application& TestApp() {
   static int argc = 1;
   static char name[] = "veltrix_test";
   static char* argv[] = {name, nullptr};
-  static auto* app = new platform::Application(argc, argv);
+  static auto* app = [] {
+    // Tests never need a display, also when run by hand outside ctest.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    return new platform::Application(argc, argv);
+  }();
   return *app;
 }
 

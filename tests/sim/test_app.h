@@ -7,8 +7,8 @@
 
 namespace sim {
 
-// The one application object of a test process (created on first use,
-// offscreen when QT_QPA_PLATFORM says so). Call it before anything that
+// The one application object of a test process (created on first use;
+// offscreen unless QT_QPA_PLATFORM names another platform). Call it before anything that
 // needs Qt's event loop.
 platform::Application& TestApp();
 
