@@ -16,9 +16,8 @@ class ServerSocket;
 class TCPSocket : public QObject {
   Q_OBJECT
  public:
-  // The framework's error codes handed to Event_Error.
+  // The framework's error code handed to Event_Error when the peer went away.
   static constexpr int kLostConnection = 102;
-  static constexpr int kOtherError = 100;
 
   TCPSocket();
   ~TCPSocket() override;
