@@ -64,7 +64,7 @@ void FormOpened(QWidget& window, const std::string& name) {
     if (const auto width = Value(name + ".Width"); width && *width > 0) frame.setWidth(*width);
   }
   window.setGeometry(frame);
-  if (*state > 0) window.showMaximized();
+  if (*state > 0) window.setWindowState(window.windowState() | Qt::WindowMaximized);
 }
 
 void LoadSettings_Form(const std::string& name) {
