@@ -2,6 +2,8 @@
 
 #include <QSerialPort>
 
+#include <unistd.h>
+
 namespace platform {
 
 SerialPort::SerialPort(QObject* parent) : QObject(parent), port_(new QSerialPort(this)) {
@@ -77,18 +79,39 @@ void SerialPort::Close() {
 
 bool SerialPort::IsOpen() const { return port_->isOpen(); }
 
+// Discards what was received and not yet read, in Qt's buffer and in the
+// driver's: the boards call it to forget stale replies before a new request.
+// What we wrote is sent, never dropped.
 void SerialPort::Flush() {
-  if (port_->isOpen()) port_->flush();
+  if (!port_->isOpen()) return;
+  port_->flush();
+  port_->clear(QSerialPort::Input);
 }
 
+// Hands the bytes to the driver at once, as far as it takes them without
+// blocking; Qt would otherwise send them only on the next loop turn, after a
+// Flush could have discarded them.
 void SerialPort::Write(const std::string& bytes) {
   if (!port_->isOpen() || bytes.empty()) return;
   port_->write(bytes.data(), qint64(bytes.size()));
+  port_->flush();
 }
 
+// What Qt has buffered plus what the driver holds and Qt has not yet fetched:
+// Qt fetches only from the event loop, so right after Open it holds nothing,
+// while the device may have been talking for a while.
 std::string SerialPort::ReadAll() {
   if (!port_->isOpen()) return {};
-  return port_->readAll().toStdString();
+  std::string got = port_->readAll().toStdString();
+  const int fd = int(port_->handle());
+  if (fd < 0) return got;
+  char chunk[4096];
+  for (;;) {
+    ssize_t n = ::read(fd, chunk, sizeof chunk);  // the descriptor is non-blocking
+    if (n <= 0) break;
+    got.append(chunk, size_t(n));
+  }
+  return got;
 }
 
 void SerialPort::OnError(int error) {

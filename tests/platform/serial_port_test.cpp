@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/event_loop.h"
 #include "sim/pty_device.h"
 #include "sim/test_app.h"
@@ -47,6 +49,27 @@ TEST(PlatformSerialPort, OpensAPtyByPathAndMovesBytesBothWays) {
   ASSERT_TRUE(sim::pumpUntil([&] { return p.got.size() >= binary.size(); }, 2s));
   EXPECT_EQ(p.got, binary);
   EXPECT_EQ(p.device.received(), binary);
+}
+
+TEST(PlatformSerialPort, ReadAllRightAfterOpenTakesWhatTheDeviceAlreadySent) {
+  OpenPort p;
+  p.port.DataAvailable = nullptr;
+  ASSERT_TRUE(p.port.Open());
+  p.device.send("stale");
+  std::this_thread::sleep_for(50ms);  // no loop turn: Qt has fetched nothing yet
+  EXPECT_EQ(p.port.ReadAll(), "stale");
+}
+
+TEST(PlatformSerialPort, FlushDiscardsWhatWasReceived) {
+  OpenPort p;
+  ASSERT_TRUE(p.port.Open());
+  p.device.send("junk");
+  std::this_thread::sleep_for(50ms);
+  p.port.Flush();
+  sim::pumpFor(100ms);
+  EXPECT_EQ(p.got, "");
+  p.port.Write("x");  // the port still works both ways after a flush
+  ASSERT_TRUE(sim::pumpUntil([&] { return p.got == "x"; }, 2s));
 }
 
 TEST(PlatformSerialPort, HangUpClosesThePortAndReportsOnce) {
