@@ -5,6 +5,7 @@
 #include "boards/usb/InstallUsbBoards.h"
 #include "boards/usb/WeDo.h"
 #include "core/App.h"
+#include "core/Foreign.h"
 #include "sim/test_app.h"
 
 namespace {
@@ -159,6 +160,23 @@ TEST_F(WeDoTimedBlock, JobIsListedWhileTheMotorRunsAndStopsItAfter) {
     ASSERT_TRUE(sim::pumpUntil([] { return !Listed("12"); }, 2s));
     EXPECT_FALSE(WeDo::MotorAOn);
     EXPECT_TRUE(WeDo::MotorACoasting);
+}
+
+TEST_F(WeDoTimedBlock, MenuWordsOfTheInterfaceLanguageCountAsEnglish) {
+    App::useLanguage = "French";
+    Foreign::dForeignToEnglish["moteur B"] = "motor B";
+    Foreign::dForeignToEnglish["dans l'autre sens"] = "that way";
+    Command({"", "setMotorDirection", "moteur B", "dans l'autre sens"});
+    EXPECT_EQ(WeDo::MotorBDir, -1);
+    // The job id passes untranslated even when it looks like a menu word.
+    Foreign::dForeignToEnglish["12"] = "motor A";
+    Command({"", "motorOnFor", "12", "moteur B", "1"});
+    EXPECT_EQ(OnFlags(), "0100");
+    ASSERT_TRUE(sim::pumpUntil([] { return Listed("12"); }, 500ms));
+    // The thread was handed the English word: it stops B, and only B.
+    WeDo::MotorAOn = true;
+    ASSERT_TRUE(sim::pumpUntil([] { return !Listed("12"); }, 2s));
+    EXPECT_EQ(OnFlags(), "1000");
 }
 
 TEST_F(WeDoTimedBlock, ResetAllDoesNotEndTheBlock) {
