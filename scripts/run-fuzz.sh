@@ -31,12 +31,37 @@ runs="$dir/run"
 rm -rf "$runs"
 mkdir -p "$runs"
 
+# The program's own data files make seeds the hand-made ones cannot: full
+# language files, every board's block list, a project as the templates hold it.
+add_seeds() {
+  local work="$1" target="$2"
+  case "$target" in
+    po_file) cp "$root"/data/languages/*.po "$work/corpus/" 2>/dev/null || true ;;
+    json_tokens)
+      for json in "$root"/data/templates/*/extension.json; do
+        [ -f "$json" ] && cp "$json" "$work/corpus/$(basename "$(dirname "$json")").json"
+      done
+      [ -f "$root/data/templates/project.json.in" ] && cp "$root/data/templates/project.json.in" "$work/corpus/"
+      ;;
+    zip_member)
+      if command -v zip >/dev/null 2>&1 && [ -f "$root/data/templates/project.json.in" ]; then
+        mkdir -p "$work/seed"
+        cp "$root/data/templates/project.json.in" "$work/seed/project.json"
+        printf '\x89PNG\r\n\x1a\n' >"$work/seed/0.png"
+        (cd "$work/seed" && zip -q -X "$work/corpus/template.sb2" project.json 0.png)
+        rm -rf "$work/seed"
+      fi
+      ;;
+  esac
+}
+
 declare -A pids
 for exe in "$dir"/bin/fuzz_*; do
   target="${exe##*/fuzz_}"
   work="$runs/$target"
   mkdir -p "$work/corpus" "$work/tmp"
   if [ -d "$root/fuzz/corpus/$target" ]; then cp "$root/fuzz/corpus/$target"/* "$work/corpus/"; fi
+  add_seeds "$work" "$target"
   # The outer timeout only catches a fuzzer that fails to stop by itself; a
   # slow single input is libFuzzer's -timeout.
   (
