@@ -76,9 +76,12 @@ TEST_F(PicoBoardEndToEnd, PollCarriesEveryScaledSensor) {
     EXPECT_EQ(poll.failures(), 0);
 }
 
-TEST_F(PicoBoardEndToEnd, CommandsLeaveTheAnswerEmpty) {
+TEST_F(PicoBoardEndToEnd, PolicyNamesTheBoardsPortAndCommandsLeaveTheAnswerEmpty) {
     sim::EditorClient commands(kPicoBoardPort);
     ASSERT_TRUE(commands.connect());
+    auto policy = commands.get("/crossdomain.xml");
+    ASSERT_TRUE(policy);
+    EXPECT_NE(policy->body.find("to-ports=\"17302\""), std::string::npos);
     for (const char* path : {"/reset_all", "/motorOn/motor%20A"}) {
         auto r = commands.get(path);
         ASSERT_TRUE(r) << path;

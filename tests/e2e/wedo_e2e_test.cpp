@@ -91,6 +91,9 @@ TEST_F(WeDoEndToEnd, CommandsBecomeOutputReports) {
     EXPECT_EQ(Command("/MOTORON/MOTOR%20A"), "40 7f 00 00 00 00 00 00");
     EXPECT_EQ(Command("/reset_all"), "40 00 00 00 00 00 00 00");
     EXPECT_EQ(poll.failures(), 0);
+    auto policy = commands.get("/crossdomain.xml");
+    ASSERT_TRUE(policy);
+    EXPECT_NE(policy->body.find("to-ports=\"17301\""), std::string::npos);
 }
 
 TEST_F(WeDoEndToEnd, TimedBlockIsBusyUntilItsTimeIsUp) {
