@@ -28,9 +28,9 @@ public:
     // one of the device's own callbacks it goes on the next turn of the event
     // loop instead, not under the feet of the code that called us.
     void Disconnect();
-    bool IsConnected() const { return device_ != nullptr; }
 
-    // The result of the last failed operation, shown to the user.
+    // The result of the last operation, 0 when it succeeded; shown to the
+    // user after a failed write.
     int32_t Lasterror = 0;
 
 private:

@@ -1,7 +1,9 @@
 #include "boards/usb/WeDo.h"
 
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "boards/usb/MyMacHIDMBS.h"
 #include "boards/usb/wedo_input_report.h"
@@ -11,6 +13,7 @@
 #include "core/App.h"
 #include "core/Foreign.h"
 #include "core/Utility.h"
+#include "platform/event_loop.h"
 #include "platform/timer.h"
 #include "ui/winMain.h"
 
@@ -20,7 +23,14 @@ namespace {
 constexpr const char* kTitle = "Veltrix";
 
 void SayFailure(const std::string& text, const std::string& product, const std::string& after = "") {
-    Foreign::Say(Foreign::Foreign(text, {product}) + after, 0, kTitle);
+    const std::string message = Foreign::Foreign(text, {product}) + after;
+    // A message box runs an event loop of its own, which must not nest inside
+    // a timed block's fiber; from there the main loop shows it.
+    if (platform::InFiber()) {
+        QTimer::singleShot(0, QCoreApplication::instance(), [message] { Foreign::Say(message, 0, kTitle); });
+        return;
+    }
+    Foreign::Say(message, 0, kTitle);
 }
 
 // Lets go of the hub: no report is written to it after this.
