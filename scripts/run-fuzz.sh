@@ -5,7 +5,8 @@
 # Fails when a target crashes, leaks, hangs on one input or runs out of memory.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-dir="${1:-$root/build-fuzz}"
+# Absolute, since each fuzzer runs in a folder of its own.
+dir="$(realpath -m "${1:-$root/build-fuzz}")"
 seconds="${FUZZ_SECONDS:-20}"
 
 if ! command -v clang++ >/dev/null 2>&1 || ! command -v clang >/dev/null 2>&1; then
@@ -38,10 +39,9 @@ add_seeds() {
   case "$target" in
     po_file) cp "$root"/data/languages/*.po "$work/corpus/" 2>/dev/null || true ;;
     json_tokens)
-      for json in "$root"/data/templates/*/extension.json; do
-        [ -f "$json" ] && cp "$json" "$work/corpus/$(basename "$(dirname "$json")").json"
+      for json in "$root"/data/templates/*/extension.json "$root"/data/templates/project.json.in; do
+        if [ -f "$json" ]; then cp "$json" "$work/corpus/$(basename "$(dirname "$json")")-$(basename "$json")"; fi
       done
-      [ -f "$root/data/templates/project.json.in" ] && cp "$root/data/templates/project.json.in" "$work/corpus/"
       ;;
     zip_member)
       if command -v zip >/dev/null 2>&1 && [ -f "$root/data/templates/project.json.in" ]; then
@@ -82,7 +82,7 @@ for target in $(printf '%s\n' "${!pids[@]}" | sort); do
   else
     failed=$((failed + 1))
     echo "fuzz: $target FAILED, log $runs/$target.log"
-    grep -A25 -m1 -E '^==[0-9]+==|runtime error|ERROR: libFuzzer|^SUMMARY' "$runs/$target.log" || tail -30 "$runs/$target.log"
+    grep -A25 -m1 -E '^==[0-9]+==|runtime error|ERROR: libFuzzer|^SUMMARY' "$runs/$target.log" || tail -30 "$runs/$target.log" || true
     for artifact in "$runs/$target"/crash-* "$runs/$target"/leak-* "$runs/$target"/timeout-* "$runs/$target"/oom-*; do
       [ -f "$artifact" ] || continue
       echo "fuzz: $target input $artifact: $(head -c 512 "$artifact" | od -An -v -tx1 | tr -d ' \n')"
