@@ -4,13 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <vector>
 
 #include "boards/usb/usb_rig.h"
+#include "poll_clients.h"
 #include "bridge/ComLink.h"
 #include "sim/editor_client.h"
 #include "sim/picoboard_sim.h"
@@ -43,11 +42,6 @@ Program& TheProgram() {
     return *program;
 }
 
-double Percentile(const std::vector<double>& sorted, double p) {
-    if (sorted.empty()) return 0;
-    return sorted[std::min(sorted.size() - 1, size_t(p * double(sorted.size())))];
-}
-
 void BM_PicoBoardPollAt30HzOnTenConnections(benchmark::State& state) {
     Program& program = TheProgram();
     if (!program.linked) {
@@ -65,38 +59,18 @@ void BM_PicoBoardPollAt30HzOnTenConnections(benchmark::State& state) {
 
     std::vector<double> latenciesUs;
     for (auto _ : state) {
-        // The program runs on this thread's event loop; each editor
-        // connection polls from a thread of its own, one poll outstanding.
-        std::vector<std::vector<double>> perClient(kConnections);
-        std::atomic<int> finished{0};
-        std::atomic<bool> failed{false};
-        std::vector<std::thread> threads;
-        for (int c = 0; c < kConnections; ++c) {
-            threads.emplace_back([&, c] {
-                auto next = std::chrono::steady_clock::now();
-                for (int k = 0; k < kPollsPerConnection && !failed; ++k) {
-                    const auto start = std::chrono::steady_clock::now();
-                    if (!clients[c]->getBlocking("/poll", 5000)) failed = true;
-                    perClient[c].push_back(
-                        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-                    next += kPollInterval;
-                    std::this_thread::sleep_until(next);
-                }
-                ++finished;
-            });
-        }
-        sim::pumpUntil([&] { return finished == kConnections; }, std::chrono::seconds(30));
-        for (auto& t : threads) t.join();
-        if (failed) {
+        bench::PollRound round = bench::PollFromThreads(clients, kPollsPerConnection, kPollInterval,
+                                                        std::chrono::seconds(30));
+        if (round.failed) {
             state.SkipWithError("a poll got no answer");
             break;
         }
-        for (auto& l : perClient) latenciesUs.insert(latenciesUs.end(), l.begin(), l.end());
+        latenciesUs.insert(latenciesUs.end(), round.latenciesUs.begin(), round.latenciesUs.end());
     }
     std::sort(latenciesUs.begin(), latenciesUs.end());
     state.counters["polls"] = double(latenciesUs.size());
-    state.counters["p50_us"] = Percentile(latenciesUs, 0.50);
-    state.counters["p99_us"] = Percentile(latenciesUs, 0.99);
+    state.counters["p50_us"] = bench::Percentile(latenciesUs, 0.50);
+    state.counters["p99_us"] = bench::Percentile(latenciesUs, 0.99);
 }
 
 BENCHMARK(BM_PicoBoardPollAt30HzOnTenConnections)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -5,10 +5,8 @@
 
 #include <QTcpServer>
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "bridge/BoardModules.h"
@@ -16,6 +14,7 @@
 #include "bridge/SocketHandler.h"
 #include "core/App.h"
 #include "core/Utility.h"
+#include "poll_clients.h"
 #include "sim/editor_client.h"
 #include "sim/test_app.h"
 
@@ -44,11 +43,6 @@ void InstallPollingBoard() {
   ComLink::flgComPortLinkEstablished = true;
 }
 
-double Percentile(std::vector<double>& sorted, double p) {
-  if (sorted.empty()) return 0;
-  return sorted[std::min(sorted.size() - 1, size_t(p * double(sorted.size())))];
-}
-
 void BM_PollOverTenKeepAliveConnections(benchmark::State& state) {
   sim::TestApp();
   InstallPollingBoard();
@@ -72,36 +66,20 @@ void BM_PollOverTenKeepAliveConnections(benchmark::State& state) {
   std::vector<double> latenciesUs;
   int64_t answered = 0;
   for (auto _ : state) {
-    // The server runs on this thread's event loop; the clients wait in threads
-    // of their own, each with at most one poll outstanding, as the editor has.
-    std::vector<std::vector<double>> perClient(kConnections);
-    std::atomic<int> finished{0};
-    std::atomic<bool> failed{false};
-    std::vector<std::thread> threads;
-    for (int c = 0; c < kConnections; ++c) {
-      threads.emplace_back([&, c] {
-        for (int k = 0; k < kPollsPerConnection && !failed; ++k) {
-          auto start = std::chrono::steady_clock::now();
-          if (!clients[c]->getBlocking("/poll", 5000)) failed = true;
-          perClient[c].push_back(
-              std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-        }
-        ++finished;
-      });
-    }
-    sim::pumpUntil([&] { return finished == kConnections; }, std::chrono::seconds(60));
-    for (auto& t : threads) t.join();
-    if (failed) {
+    // The server runs on this thread's event loop.
+    bench::PollRound round = bench::PollFromThreads(clients, kPollsPerConnection, std::chrono::milliseconds(0),
+                                                    std::chrono::seconds(60));
+    if (round.failed) {
       state.SkipWithError("a poll got no answer");
       break;
     }
-    for (auto& l : perClient) latenciesUs.insert(latenciesUs.end(), l.begin(), l.end());
+    latenciesUs.insert(latenciesUs.end(), round.latenciesUs.begin(), round.latenciesUs.end());
     answered += int64_t(kConnections) * kPollsPerConnection;
   }
   std::sort(latenciesUs.begin(), latenciesUs.end());
   state.counters["requests/s"] = benchmark::Counter(double(answered), benchmark::Counter::kIsRate);
-  state.counters["p50_us"] = Percentile(latenciesUs, 0.50);
-  state.counters["p99_us"] = Percentile(latenciesUs, 0.99);
+  state.counters["p50_us"] = bench::Percentile(latenciesUs, 0.50);
+  state.counters["p99_us"] = bench::Percentile(latenciesUs, 0.99);
   Utility::flgServerRunning = false;
 }
 
