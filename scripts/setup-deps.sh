@@ -6,7 +6,8 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-serialport-dev libhidapi-dev zlib1g-dev libminizip-dev libboost-context-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  gettext unzip fonts-dejavu-core
+  gettext unzip zip fonts-dejavu-core
+  clang libclang-rt-14-dev
 )
 
 missing=()
