@@ -160,6 +160,28 @@ TEST_F(ProjectShippedTemplates, TranslationFindsEveryBlockAndListedWord) {
   }
 }
 
+// Every shipped language must carry each template's block texts and menu
+// words, and turn each translated menu word back into the English word that
+// the board compares.
+TEST_F(ProjectShippedTemplates, FrenchCoversEveryBlockAndTurnsMenuWordsBack) {
+  Foreign::SetLanguage("French-Français");
+  ASSERT_EQ(Foreign::useLanguage, "French-Français");
+  App::useLanguage = "French-Français";
+  for (const auto& board : kBoards) {
+    SCOPED_TRACE(board.key);
+    const QJsonObject extension = Extension(ProjectText(TemplateFile(board.key)));
+    for (const QJsonValue& spec : extension["blockSpecs"].toArray()) {
+      const std::string text = spec.toArray()[1].toString().toStdString();
+      EXPECT_TRUE(Foreign::dEnglishToForeign.count(text)) << "no French for block: " << text;
+    }
+    for (const QString& word : Strings(extension["menus"].toObject()["translate"].toArray())) {
+      const std::string english = word.toStdString();
+      EXPECT_TRUE(Foreign::dEnglishToForeign.count(english)) << "no French for menu word: " << english;
+      EXPECT_EQ(Foreign::ForeignToEnglish(Foreign::Foreign(english)), english);
+    }
+  }
+}
+
 // The whole road of a copy: read, translate in the pseudo language, rewrite,
 // and read again the way the editor and a ZIP tool would.
 TEST_F(ProjectShippedTemplates, ATranslatedCopyReadsBackWhole) {
