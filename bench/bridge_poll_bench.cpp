@@ -3,7 +3,6 @@
 // bridge answers /poll over ten keep-alive connections at once.
 #include <benchmark/benchmark.h>
 
-#include <QTcpServer>
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -23,12 +22,6 @@ namespace {
 constexpr int kConnections = 10;  // the server's pool limit
 constexpr int kPollsPerConnection = 200;
 
-int FreePort() {
-  QTcpServer probe;
-  probe.listen(QHostAddress::LocalHost, 0);
-  return probe.serverPort();
-}
-
 // A poll answer of the size a PicoBoard gives: nine value lines.
 void InstallPollingBoard() {
   BoardModule board;
@@ -47,7 +40,7 @@ void BM_PollOverTenKeepAliveConnections(benchmark::State& state) {
   sim::TestApp();
   InstallPollingBoard();
   SocketHandler server;
-  server.setPort(FreePort());
+  server.setPort(0);  // the system picks a free port; no board's fixed port is needed
   if (!server.Listen()) {
     state.SkipWithError("cannot listen on loopback");
     return;

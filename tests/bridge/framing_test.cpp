@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QTcpServer>
 #include <chrono>
 
 #include "bridge/BoardModules.h"
@@ -17,13 +16,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A port nobody listens on now: the framing needs no board's fixed port.
-int FreePort() {
-  QTcpServer probe;
-  probe.listen(QHostAddress::LocalHost, 0);
-  return probe.serverPort();
-}
-
 class BridgeFraming : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -31,7 +23,7 @@ class BridgeFraming : public ::testing::Test {
     RecordingBoard::Install("PicoBoard", 17302);
     App::useBoard = "PicoBoard";
     ComLink::flgComPortLinkEstablished = true;
-    server.setPort(FreePort());
+    server.setPort(0);  // the system picks a free port; no board's fixed port is needed
     ASSERT_TRUE(server.Listen());
     Utility::flgServerRunning = true;
   }
