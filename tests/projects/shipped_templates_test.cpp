@@ -106,8 +106,8 @@ TEST_F(ProjectShippedTemplates, EachBoardHasAWellFormedTemplate) {
 
     const QJsonArray specs = extension["blockSpecs"].toArray();
     EXPECT_FALSE(specs.isEmpty());
-    for (const QJsonValue& spec : specs) {
-      const QJsonArray s = spec.toArray();
+    for (const QJsonValue& block : specs) {
+      const QJsonArray s = block.toArray();
       const QString blockText = s[1].toString();
       SCOPED_TRACE(blockText.toStdString());
       EXPECT_TRUE(QString(" wrb").contains(s[0].toString()) && s[0].toString().size() == 1);
@@ -170,8 +170,8 @@ TEST_F(ProjectShippedTemplates, FrenchCoversEveryBlockAndTurnsMenuWordsBack) {
   for (const auto& board : kBoards) {
     SCOPED_TRACE(board.key);
     const QJsonObject extension = Extension(ProjectText(TemplateFile(board.key)));
-    for (const QJsonValue& spec : extension["blockSpecs"].toArray()) {
-      const std::string text = spec.toArray()[1].toString().toStdString();
+    for (const QJsonValue& block : extension["blockSpecs"].toArray()) {
+      const std::string text = block.toArray()[1].toString().toStdString();
       EXPECT_TRUE(Foreign::dEnglishToForeign.count(text)) << "no French for block: " << text;
     }
     for (const QString& word : Strings(extension["menus"].toObject()["translate"].toArray())) {

@@ -75,7 +75,7 @@ TEST(ProjectTranslation, LeavesTextsOutsideItsLayoutAlone) {
       {"a real save's packed layout", "{\"blockSpecs\": [[\" \", \"beep\", \"playBeep\"]], \"menus\": {}}",
        "{\"blockSpecs\": [[\" \", \"beep\", \"playBeep\"]], \"menus\": {}}"},
       {"the text ends inside the specs", "\"blockSpecs\": [ [ \"r\", \"speed\"", "\"blockSpecs\": [ [ \"r\", \"<speed>\""},
-      {"a short spec reaches into the next one", "\"blockSpecs\": [ [ \"r\" ], [ \"b\", \"x\" ] ]",
+      {"a short block reaches into the next one", "\"blockSpecs\": [ [ \"r\" ], [ \"b\", \"x\" ] ]",
        "\"blockSpecs\": [ [ \"r\" ], [ \"<b>\", \"x\" ] ]"},
       {"a key met as block text keeps its colon", "\"blockSpecs\": [ [ \"r\" ] ], \"menus\": { }",
        "\"blockSpecs\": [ [ \"r\" ] ], \"menus\": { }"},
