@@ -3,10 +3,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "core/App.h"
 #include "core/Kestrom.h"
@@ -39,13 +37,6 @@ class RecordingDialogs : public platform::DialogHandler {
 }  // namespace
 
 MainWindowRig::MainWindowRig(const std::string& settingsIni) : shared_(std::make_shared<Shared>()) {
-  home_ = std::filesystem::temp_directory_path() / ("veltrix-ui-" + std::to_string(getpid()));
-  std::filesystem::remove_all(home_);
-  std::filesystem::create_directories(home_ / "config");
-  std::filesystem::create_directories(home_ / "Documents");
-  setenv("HOME", home_.c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
-  setenv("XDG_DOCUMENTS_DIR", (home_ / "Documents").c_str(), 1);
   if (!settingsIni.empty()) std::ofstream(SettingsFile()) << settingsIni;
   platform::SetDialogHandler(std::make_unique<RecordingDialogs>(shared_));
   auto shared = shared_;
@@ -61,8 +52,6 @@ MainWindowRig::~MainWindowRig() {
   WinApi::CloseMutex();
   platform::SetOpenWithSystemHandler(nullptr);
   platform::SetDialogHandler(nullptr);
-  std::error_code ec;
-  std::filesystem::remove_all(home_, ec);
 }
 
 winMain& MainWindowRig::Open() {
@@ -91,7 +80,7 @@ std::string MainWindowRig::Lamp() const { return winMain::instance().LampColour(
 std::string MainWindowRig::LiveText() const { return winMain::instance().txtDebug->toPlainText().toStdString(); }
 
 std::filesystem::path MainWindowRig::SettingsFile() const {
-  return home_ / "config" / (Kestrom::AppName() + ".ini");
+  return home_.configFolder() / (Kestrom::AppName() + ".ini");
 }
 
 std::string MainWindowRig::ReadSettingsFile() const {

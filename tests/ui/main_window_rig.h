@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dialogs.h"
+#include "sim/private_home.h"
 
 class winMain;
 
@@ -51,10 +52,11 @@ class MainWindowRig {
   const std::vector<std::string>& opened() const { return shared_->opened; }
   void onDialog(std::function<void(const platform::MessageDialog&)> f) { shared_->onDialog = std::move(f); }
 
-  const std::filesystem::path& home() const { return home_; }
+  const std::filesystem::path& home() const { return home_.path(); }
 
  private:
-  std::filesystem::path home_;
+  // First, so that everything after it sees the private home.
+  sim::PrivateHome home_{"ui"};
   std::shared_ptr<Shared> shared_;
 };
 

@@ -3,8 +3,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <cstdlib>
-#include <unistd.h>
 
 #include "boards/usb/InstallUsbBoards.h"
 #include "core/App.h"
@@ -13,33 +11,12 @@
 #include "ui/winMain.h"
 
 namespace usbtest {
-namespace {
-
-// Settings, documents and the single-instance lock stay inside the test.
-std::filesystem::path MakeHome() {
-    const auto home = std::filesystem::temp_directory_path() / ("veltrix-usb-" + std::to_string(getpid()));
-    std::filesystem::remove_all(home);
-    for (const char* sub : {"config", "Documents", "Desktop", "runtime"})
-        std::filesystem::create_directories(home / sub);
-    std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-    setenv("XDG_DOCUMENTS_DIR", (home / "Documents").c_str(), 1);
-    setenv("XDG_DESKTOP_DIR", (home / "Desktop").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
-    return home;
-}
-
-}  // namespace
-
-UsbRig::UsbRig() : home_(MakeHome()), hid((sim::TestApp(), sim::HidTestBackend::Install())) {}
+UsbRig::UsbRig() : hid((sim::TestApp(), sim::HidTestBackend::Install())) {}
 
 UsbRig::~UsbRig() {
     if (winMain::exists()) winMain::instance().close();
     App::Event_Close();
     platform::SetHidBackend(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(home_, ec);
 }
 
 winMain& UsbRig::Open() {

@@ -7,6 +7,7 @@
 
 #include "sim/dialog_recorder.h"
 #include "sim/hid_test_backend.h"
+#include "sim/private_home.h"
 
 class winMain;
 
@@ -14,7 +15,7 @@ namespace usbtest {
 
 class UsbRig {
     // First, so that the application object already sees the private home.
-    std::filesystem::path home_;
+    sim::PrivateHome home_{"usb"};
 
 public:
     UsbRig();
