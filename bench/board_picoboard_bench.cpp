@@ -23,54 +23,54 @@ constexpr auto kPollInterval = std::chrono::milliseconds(33);
 constexpr int kPollsPerConnection = 30;  // one second of polling
 
 struct Program {
-    usbtest::UsbRig rig;
-    sim::PicoBoardSim board;
-    bool linked = false;
+  usbtest::UsbRig rig;
+  sim::PicoBoardSim board;
+  bool linked = false;
 
-    Program() {
-        rig.Open();
-        rig.Connect("PicoBoard", board.slavePath());
-        linked = sim::pumpUntil([] { return ComLink::flgComPortLinkEstablished; }, std::chrono::seconds(3));
-    }
+  Program() {
+    rig.Open();
+    rig.Connect("PicoBoard", board.slavePath());
+    linked = sim::pumpUntil([] { return ComLink::flgComPortLinkEstablished; }, std::chrono::seconds(3));
+  }
 };
 
 // Started once and kept for the process: the window and its server outlive
 // every benchmark run.
 Program& TheProgram() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static auto* program = new Program;
-    return *program;
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static auto* program = new Program;
+  return *program;
 }
 
 void BM_PicoBoardPollAt30HzOnTenConnections(benchmark::State& state) {
-    Program& program = TheProgram();
-    if (!program.linked) {
-        state.SkipWithError("the PicoBoard simulator did not link");
-        return;
+  Program& program = TheProgram();
+  if (!program.linked) {
+    state.SkipWithError("the PicoBoard simulator did not link");
+    return;
+  }
+  std::vector<std::unique_ptr<sim::EditorClient>> clients;
+  for (int i = 0; i < kConnections; ++i) {
+    clients.push_back(std::make_unique<sim::EditorClient>(kPicoBoardPort));
+    if (!clients.back()->connect()) {
+      state.SkipWithError("cannot connect to the board's port");
+      return;
     }
-    std::vector<std::unique_ptr<sim::EditorClient>> clients;
-    for (int i = 0; i < kConnections; ++i) {
-        clients.push_back(std::make_unique<sim::EditorClient>(kPicoBoardPort));
-        if (!clients.back()->connect()) {
-            state.SkipWithError("cannot connect to the board's port");
-            return;
-        }
-    }
+  }
 
-    std::vector<double> latenciesUs;
-    for (auto _ : state) {
-        bench::PollRound round = bench::PollFromThreads(clients, kPollsPerConnection, kPollInterval,
-                                                        std::chrono::seconds(30));
-        if (round.failed) {
-            state.SkipWithError("a poll got no answer");
-            break;
-        }
-        latenciesUs.insert(latenciesUs.end(), round.latenciesUs.begin(), round.latenciesUs.end());
+  std::vector<double> latenciesUs;
+  for (auto _ : state) {
+    bench::PollRound round =
+        bench::PollFromThreads(clients, kPollsPerConnection, kPollInterval, std::chrono::seconds(30));
+    if (round.failed) {
+      state.SkipWithError("a poll got no answer");
+      break;
     }
-    std::sort(latenciesUs.begin(), latenciesUs.end());
-    state.counters["polls"] = double(latenciesUs.size());
-    state.counters["p50_us"] = bench::Percentile(latenciesUs, 0.50);
-    state.counters["p99_us"] = bench::Percentile(latenciesUs, 0.99);
+    latenciesUs.insert(latenciesUs.end(), round.latenciesUs.begin(), round.latenciesUs.end());
+  }
+  std::sort(latenciesUs.begin(), latenciesUs.end());
+  state.counters["polls"] = double(latenciesUs.size());
+  state.counters["p50_us"] = bench::Percentile(latenciesUs, 0.50);
+  state.counters["p99_us"] = bench::Percentile(latenciesUs, 0.99);
 }
 
 BENCHMARK(BM_PicoBoardPollAt30HzOnTenConnections)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -60,8 +60,8 @@ void BM_PollOverTenKeepAliveConnections(benchmark::State& state) {
   int64_t answered = 0;
   for (auto _ : state) {
     // The server runs on this thread's event loop.
-    bench::PollRound round = bench::PollFromThreads(clients, kPollsPerConnection, std::chrono::milliseconds(0),
-                                                    std::chrono::seconds(60));
+    bench::PollRound round =
+        bench::PollFromThreads(clients, kPollsPerConnection, std::chrono::milliseconds(0), std::chrono::seconds(60));
     if (round.failed) {
       state.SkipWithError("a poll got no answer");
       break;

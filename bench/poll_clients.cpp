@@ -31,7 +31,8 @@ PollRound PollFromThreads(std::vector<std::unique_ptr<sim::EditorClient>>& clien
       ++finished;
       // A counter changed by another thread is no event: wake the main loop's
       // wait, which otherwise sleeps until its time limit once polls stop.
-      QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
     });
   }
   sim::pumpUntil([&] { return finished == clients.size(); }, limit);

@@ -12,8 +12,8 @@
 namespace bench {
 
 struct PollRound {
-  bool failed = false;               // some poll got no answer
-  std::vector<double> latenciesUs;   // every poll's round trip
+  bool failed = false;  // some poll got no answer
+  std::vector<double> latenciesUs;  // every poll's round trip
 };
 
 // Each client polls `polls` times; with a non-zero interval it keeps that pace

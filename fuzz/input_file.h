@@ -12,8 +12,7 @@
 class InputFile {
  public:
   explicit InputFile(const std::string& extension)
-      : path_(std::filesystem::temp_directory_path() /
-              ("veltrix-fuzz-" + std::to_string(getpid()) + extension)) {}
+      : path_(std::filesystem::temp_directory_path() / ("veltrix-fuzz-" + std::to_string(getpid()) + extension)) {}
   ~InputFile() {
     std::error_code ignored;
     std::filesystem::remove(path_, ignored);

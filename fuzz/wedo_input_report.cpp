@@ -9,9 +9,7 @@
 
 namespace {
 
-WeDo::PortState Port(uint8_t setting) {
-  return {(setting & 0x80) != 0, setting & 0x7F, int32_t(int8_t(setting << 1))};
-}
+WeDo::PortState Port(uint8_t setting) { return {(setting & 0x80) != 0, setting & 0x7F, int32_t(int8_t(setting << 1))}; }
 
 }  // namespace
 
@@ -20,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view report(reinterpret_cast<const char*>(data) + 2, size - 2);
   const auto decoded = WeDo::DecodeInputReport(report, Port(data[0]), Port(data[1]));
   if (!decoded) return 0;
-  WeDo::PollAnswer({decoded->found.sValueDistance, decoded->found.sValueTilt, decoded->sensorA, decoded->sensorB},
-                   " A", "_success Wedo Connected");
+  WeDo::PollAnswer({decoded->found.sValueDistance, decoded->found.sValueTilt, decoded->sensorA, decoded->sensorB}, " A",
+                   "_success Wedo Connected");
   return 0;
 }

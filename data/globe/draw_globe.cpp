@@ -45,10 +45,9 @@ int main(int argc, char** argv) {
   globe.addEllipse(disc);
   painter.setClipPath(globe);
   painter.setBrush(QColor(60, 150, 70));
-  painter.drawPolygon(Land({{0.18, 0.22}, {0.42, 0.14}, {0.50, 0.30}, {0.40, 0.45}, {0.30, 0.62},
-                            {0.22, 0.50}, {0.12, 0.40}}));
-  painter.drawPolygon(Land({{0.55, 0.20}, {0.80, 0.25}, {0.90, 0.45}, {0.75, 0.55}, {0.62, 0.48},
-                            {0.58, 0.35}}));
+  painter.drawPolygon(
+      Land({{0.18, 0.22}, {0.42, 0.14}, {0.50, 0.30}, {0.40, 0.45}, {0.30, 0.62}, {0.22, 0.50}, {0.12, 0.40}}));
+  painter.drawPolygon(Land({{0.55, 0.20}, {0.80, 0.25}, {0.90, 0.45}, {0.75, 0.55}, {0.62, 0.48}, {0.58, 0.35}}));
   painter.drawPolygon(Land({{0.50, 0.62}, {0.68, 0.66}, {0.66, 0.86}, {0.52, 0.92}, {0.46, 0.78}}));
 
   painter.setClipping(false);

@@ -10,8 +10,8 @@ namespace {
 
 // Every dispatch tests the names in this order and takes the first equal one.
 constexpr std::array<const char*, 11> kDispatchOrder = {
-    "PicoBoard", "Sphero", "Ollie", "BB8", "WeDo", "NXT", "NXT with MotorControl22",
-    "EV3", "Tolvane Board", "SBrick", "WeDo 2.0"};
+    "PicoBoard", "Sphero",        "Ollie",  "BB8",     "WeDo", "NXT", "NXT with MotorControl22",
+    "EV3",       "Tolvane Board", "SBrick", "WeDo 2.0"};
 
 // One slot per name, so a row found once keeps its address even when another
 // board installs later.

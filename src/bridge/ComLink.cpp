@@ -39,8 +39,7 @@ void ComPort_Stop() {
 
 void ComPort_DataReceived(const std::string& text) {
   if (text.empty()) return;
-  if (const BoardModule* board = ChosenBoard(); board && board->ComPort_DataReceived)
-    board->ComPort_DataReceived(text);
+  if (const BoardModule* board = ChosenBoard(); board && board->ComPort_DataReceived) board->ComPort_DataReceived(text);
 }
 
 void PollTimer_Ticked() {
@@ -71,8 +70,7 @@ void SetCommsLinkLed(const std::string& colour) {
 }
 
 void SetCommsLinkStatus(const std::string& status, const std::string& argument, bool force) {
-  if (!force && platform::TextEquals(status, useComPortStatus) &&
-      platform::TextEquals(argument, useComPortStatusArg))
+  if (!force && platform::TextEquals(status, useComPortStatus) && platform::TextEquals(argument, useComPortStatusArg))
     return;
   // The cache is complete before any control is touched: a control's update
   // may run the event loop, and a nested call must see the new pair.

@@ -56,7 +56,7 @@ void SetCommsLinkStatus(const std::string& status, const std::string& argument, 
 struct SerialOpenHabits {
   int32_t baudRate = 38400;
   bool flushAfterPrefixedName = false;  // flush after binding a name that got the prefix
-  bool discardAfterOpen = false;        // read and drop what the port holds once open
+  bool discardAfterOpen = false;  // read and drop what the port holds once open
   std::string cannotOpenMessage = "Cannot open port %1 (%2,N,8,1)";
   std::string unableToOpenStatus = "Unable to open port to %1";
 };

@@ -38,9 +38,8 @@ bool SerialPort_Open(const SerialOpenHabits& habits) {
 
 bool ComPort_OpenShared(const SerialOpenHabits& habits) {
   if (!SerialPort_Open(habits)) {
-    Foreign::Say(
-        Foreign::Foreign(habits.cannotOpenMessage, {RememberedPortName(), std::to_string(habits.baudRate)}), 0,
-        "Veltrix");
+    Foreign::Say(Foreign::Foreign(habits.cannotOpenMessage, {RememberedPortName(), std::to_string(habits.baudRate)}), 0,
+                 "Veltrix");
     SetCommsLinkStatus(habits.unableToOpenStatus, App::useBoard, false);
     if (ResetControlsHook) ResetControlsHook();
     return false;

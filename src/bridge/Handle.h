@@ -7,7 +7,6 @@ class ClientHandler;
 namespace Handle {
 
 // The framing's one entry into request handling: forwards to HandleScratch.
-void Handle(ClientHandler* client, const std::string& headerBlock, std::string& response,
-            std::string& body);
+void Handle(ClientHandler* client, const std::string& headerBlock, std::string& response, std::string& body);
 
 }  // namespace Handle

@@ -13,8 +13,7 @@ class ClientHandler;
 namespace HandleScratch {
 
 // client is passed on by the framing and not used.
-void HandleScratch(ClientHandler* client, const std::string& headerBlock, std::string& response,
-                   std::string& body);
+void HandleScratch(ClientHandler* client, const std::string& headerBlock, std::string& response, std::string& body);
 
 // The path split at every "/"; "" gives one empty element, "/poll" {"", "poll"}.
 std::vector<std::string> PathElements(const std::string& path);

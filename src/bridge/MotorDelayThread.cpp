@@ -8,11 +8,8 @@
 #include "core/App.h"
 #include "platform/event_loop.h"
 
-MotorDelayThread::MotorDelayThread(std::string MotorDescription, int32_t TimeDelay,
-                                   std::string WaitThreadID)
-    : MotorDescription(std::move(MotorDescription)),
-      TimeDelay(TimeDelay),
-      WaitThreadID(std::move(WaitThreadID)) {}
+MotorDelayThread::MotorDelayThread(std::string MotorDescription, int32_t TimeDelay, std::string WaitThreadID)
+    : MotorDescription(std::move(MotorDescription)), TimeDelay(TimeDelay), WaitThreadID(std::move(WaitThreadID)) {}
 
 int MotorDelayThread::DelayMilliseconds(int32_t seconds) {
   constexpr int32_t kMaxMs = std::numeric_limits<int32_t>::max();

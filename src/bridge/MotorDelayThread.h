@@ -15,8 +15,8 @@ class MotorDelayThread : public platform::Thread {
   MotorDelayThread(std::string MotorDescription, int32_t TimeDelay, std::string WaitThreadID);
 
   const std::string MotorDescription;  // the board's menu word in English ("motor A", "light", ...)
-  const int32_t TimeDelay;             // whole seconds
-  const std::string WaitThreadID;      // the editor's job id
+  const int32_t TimeDelay;  // whole seconds
+  const std::string WaitThreadID;  // the editor's job id
 
   // TimeDelay in milliseconds for the sleep: 0 for a negative delay, and the
   // largest Int32 where seconds x 1000 would not fit.

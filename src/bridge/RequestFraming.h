@@ -16,9 +16,9 @@ constexpr size_t kMaxBody = 1024 * 1024;
 
 enum class Step {
   NeedMore,  // wait for more bytes; read nothing
-  Skip,      // read `length` bytes and answer nothing (empty lines before a request)
-  Request,   // read `length` bytes and answer `headerBlock`
-  Close,     // close the connection without an answer
+  Skip,  // read `length` bytes and answer nothing (empty lines before a request)
+  Request,  // read `length` bytes and answer `headerBlock`
+  Close,  // close the connection without an answer
 };
 
 struct Result {

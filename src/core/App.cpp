@@ -55,8 +55,8 @@ bool Event_UnhandledException(const std::exception_ptr& e) {
   platform::MessageDialog dialog;
   dialog.message = Foreign::Foreign("Oops - Unhandled Exception");
   // C++ exceptions carry no stack, so the explanation ends with the support sentence.
-  dialog.explanation = MessageOf(e) + "\n\n" +
-                       Foreign::Foreign("Please send this information to %1.", {config::kSupportEmail});
+  dialog.explanation =
+      MessageOf(e) + "\n\n" + Foreign::Foreign("Please send this information to %1.", {config::kSupportEmail});
   dialog.actionCaption = Foreign::Foreign("Quit");
   dialog.cancelCaption = Foreign::Foreign("Continue");
   dialog.title = "Veltrix";

@@ -14,8 +14,21 @@ namespace {
 
 // The pseudo-language: each letter replaced, case exact, in this order.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 15> kPseudoLetters = {{
-    {"a", "ä"}, {"e", "é"}, {"i", "ì"}, {"n", "ñ"}, {"o", "õ"}, {"u", "û"}, {"A", "À"}, {"C", "Ç"},
-    {"E", "Ë"}, {"I", "Ï"}, {"N", "Ñ"}, {"O", "Ô"}, {"S", "Š"}, {"U", "Û"}, {"Y", "Ý"},
+    {"a", "ä"},
+    {"e", "é"},
+    {"i", "ì"},
+    {"n", "ñ"},
+    {"o", "õ"},
+    {"u", "û"},
+    {"A", "À"},
+    {"C", "Ç"},
+    {"E", "Ë"},
+    {"I", "Ï"},
+    {"N", "Ñ"},
+    {"O", "Ô"},
+    {"S", "Š"},
+    {"U", "Û"},
+    {"Y", "Ý"},
 }};
 
 // Punctuation a translator's entry may lack: taken off the ends of the key

@@ -55,15 +55,14 @@ std::string ForeignToEnglish(const std::string& text);
 // remembered in englishCaptions, and gives each group of AutoSizePushButtons
 // one common width.
 void Foreign_SetFormLanguage(QWidget& window, CaptionDictionary& englishCaptions);
-std::string Foreign_SetFormLanguage_Part(CaptionDictionary& englishCaptions, const std::string& name,
-                                         int32_t index, const std::string& caption);
+std::string Foreign_SetFormLanguage_Part(CaptionDictionary& englishCaptions, const std::string& name, int32_t index,
+                                         const std::string& caption);
 void Foreign_AutoSizePushButtons(QWidget& window, const std::string& groupName);
 
 // Modal message box with the note icon and one translated OK button; the
 // caller translates the message. Flags 0 and 64 give the same box.
 void Say(const std::string& message, int32_t flags, const std::string& title);
 void Say(const std::string& message, const std::string& explanation, int32_t flags, const std::string& title);
-int32_t Ask_MsgBox(const std::string& message, const std::string& explanation, int32_t flags,
-                   const std::string& title);
+int32_t Ask_MsgBox(const std::string& message, const std::string& explanation, int32_t flags, const std::string& title);
 
 }  // namespace Foreign

@@ -37,8 +37,8 @@ std::vector<QWidget*> Controls(QWidget& window) {
 
 }  // namespace
 
-std::string Foreign_SetFormLanguage_Part(CaptionDictionary& englishCaptions, const std::string& name,
-                                         int32_t index, const std::string& caption) {
+std::string Foreign_SetFormLanguage_Part(CaptionDictionary& englishCaptions, const std::string& name, int32_t index,
+                                         const std::string& caption) {
   if (caption.empty()) return {};
   const std::string key = index < 0 ? name : name + "(" + std::to_string(index) + ")";
   if (!englishCaptions.contains(key)) {
@@ -58,8 +58,7 @@ void Foreign_SetFormLanguage(QWidget& window, CaptionDictionary& englishCaptions
       button->setText(Q(Foreign_SetFormLanguage_Part(englishCaptions, name, kAlone, S(button->text()))));
     if (auto* sized = qobject_cast<AutoSizePushButton*>(control)) {
       sized->SetText(Foreign_SetFormLanguage_Part(englishCaptions, name, kAlone, sized->Text()));
-      if (std::find(groups.begin(), groups.end(), sized->GroupName) == groups.end())
-        groups.push_back(sized->GroupName);
+      if (std::find(groups.begin(), groups.end(), sized->GroupName) == groups.end()) groups.push_back(sized->GroupName);
     }
     if (auto* label = qobject_cast<QLabel*>(control))
       label->setText(Q(Foreign_SetFormLanguage_Part(englishCaptions, name, kAlone, S(label->text()))));

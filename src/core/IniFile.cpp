@@ -185,8 +185,8 @@ bool IniFile_BlockWriteEnd() {
   if (!path.empty()) {
     platform::CreateFolder(std::filesystem::path(path).parent_path());
     QSaveFile file(QString::fromStdString(path));
-    saved = file.open(QIODevice::WriteOnly) &&
-            file.write(block.data(), qint64(block.size())) == qint64(block.size()) && file.commit();
+    saved = file.open(QIODevice::WriteOnly) && file.write(block.data(), qint64(block.size())) == qint64(block.size()) &&
+            file.commit();
   }
   if (!saved) Foreign::Say(Foreign::Foreign("Could not save the settings file", {path}), 0, "Veltrix");
   return saved;

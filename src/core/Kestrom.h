@@ -7,7 +7,7 @@
 // A folder function returns an empty path for "none".
 namespace Kestrom {
 
-std::string AppName();         // "Veltrix(Mac)"
+std::string AppName();  // "Veltrix(Mac)"
 std::string AppDescription();  // Foreign("Corvantis"), in the current language
 // The folder of the executable; says so and gives none when it is missing.
 std::filesystem::path ApplicationFolder();

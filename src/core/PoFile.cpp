@@ -52,10 +52,14 @@ void TakeKeyword(std::string& line, std::string_view keyword, std::string& text,
 
 std::string* CurrentText(Entry& entry) {
   switch (entry.field) {
-    case Field::Context: return &entry.context;
-    case Field::Id: return &entry.id;
-    case Field::Str: return &entry.str;
-    case Field::None: return nullptr;
+    case Field::Context:
+      return &entry.context;
+    case Field::Id:
+      return &entry.id;
+    case Field::Str:
+      return &entry.str;
+    case Field::None:
+      return nullptr;
   }
   return nullptr;
 }
@@ -112,8 +116,7 @@ void ReadPoText(const std::string& text, Dictionary& englishToForeign, Dictionar
   Store(entry, englishToForeign, foreignToEnglish);
 }
 
-void LoadDictionaryFromPoFile(Dictionary& englishToForeign, Dictionary& foreignToEnglish,
-                              const std::string& language) {
+void LoadDictionaryFromPoFile(Dictionary& englishToForeign, Dictionary& foreignToEnglish, const std::string& language) {
   englishToForeign.clear();
   foreignToEnglish.clear();
   if (!IsSafeLanguageName(language)) return;

@@ -19,7 +19,6 @@ void AddEntry(Dictionary& dictionary, const std::string& context, const std::str
 void ReadPoText(const std::string& text, Dictionary& englishToForeign, Dictionary& foreignToEnglish);
 // Empties both dictionaries, then fills them from language + ".po" in the
 // languages folder; says so when the file is there but cannot be read.
-void LoadDictionaryFromPoFile(Dictionary& englishToForeign, Dictionary& foreignToEnglish,
-                              const std::string& language);
+void LoadDictionaryFromPoFile(Dictionary& englishToForeign, Dictionary& foreignToEnglish, const std::string& language);
 
 }  // namespace Foreign

@@ -57,8 +57,8 @@ std::string GetHeader(const std::string& request, const std::string& name) {
   const size_t valueStart = at + wanted.size();
   if (valueStart > request.size()) return {};
   const size_t valueEnd = request.find(kCrLf, valueStart);
-  return Trim(std::string_view(request).substr(valueStart, valueEnd == std::string::npos ? std::string::npos
-                                                                                           : valueEnd - valueStart));
+  return Trim(std::string_view(request).substr(
+      valueStart, valueEnd == std::string::npos ? std::string::npos : valueEnd - valueStart));
 }
 
 std::string GetUrl(const std::string& request) { return UrlDecode(GetCommand_Part(request, 1)); }

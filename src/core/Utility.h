@@ -20,17 +20,17 @@ class Timer;
 namespace Utility {
 
 // --- Bound by Init (null until the main window opened) ---
-inline QComboBox* popComPort = nullptr;   // the visible port control
-inline QComboBox* popBoard = nullptr;     // the board list; currentIndex() is the ListIndex
+inline QComboBox* popComPort = nullptr;  // the visible port control
+inline QComboBox* popBoard = nullptr;  // the board list; currentIndex() is the ListIndex
 // The link lamp (an oval). Its fill colour is the widget's palette colour
 // QPalette::Window: the link layer sets it, the lamp paints with it.
 inline QWidget* ledCommsLinkStatus = nullptr;
 inline QLineEdit* txtLedStatus = nullptr;  // the status field
 inline platform::SerialPort* sp = nullptr;  // the one serial port
-inline platform::Timer* tmr = nullptr;      // the one poll timer
+inline platform::Timer* tmr = nullptr;  // the one poll timer
 
 inline bool flgServerRunning = false;  // the HTTP server listens
-inline bool flgClosing = false;        // the main window is closing
+inline bool flgClosing = false;  // the main window is closing
 
 // The link layer's two status setters, handed to Init by the main window
 // (core does not link the bridge): pass {ComLink::SetCommsLinkStatus, ComLink::SetCommsLinkLed}.
@@ -50,9 +50,9 @@ struct LinkStatusSetters {
 // none of the fill (no loading flag needed); then exactly one
 // currentIndexChanged(int) is raised for the selected board, also when that
 // row was already current. The socket is only read (its port, for the title).
-void Init(QWidget* window, QComboBox* portControl, QComboBox* boardPopup, QWidget* lamp,
-          QLineEdit* statusField, const platform::ServerSocket* serverSocket, platform::SerialPort* serialPort,
-          platform::Timer* pollTimer, const LinkStatusSetters& linkStatus);
+void Init(QWidget* window, QComboBox* portControl, QComboBox* boardPopup, QWidget* lamp, QLineEdit* statusField,
+          const platform::ServerSocket* serverSocket, platform::SerialPort* serialPort, platform::Timer* pollTimer,
+          const LinkStatusSetters& linkStatus);
 // Refills the port control from App::useComPortList and the board's remembered port.
 void Init_ComPort(QComboBox* portControl);
 // Selects the row equal (ignoring case) to the trimmed text, or adds it as the

@@ -29,11 +29,16 @@ std::optional<int32_t> StateOfWord(const std::string& word) {
 
 const char* WordOfState(int32_t state) {
   switch (state) {
-    case kFixed: return "Fixed";
-    case kMinimised: return "Minimised";
-    case kNormal: return "Normal";
-    case kMaximised: return "Maximised";
-    default: return nullptr;
+    case kFixed:
+      return "Fixed";
+    case kMinimised:
+      return "Minimised";
+    case kNormal:
+      return "Normal";
+    case kMaximised:
+      return "Maximised";
+    default:
+      return nullptr;
   }
 }
 
@@ -83,8 +88,7 @@ void LoadSettings_Form(const std::string& name) {
   if (!state) return;
   dWindow[name] = *state;
   for (const char* key : kPlacementKeys) {
-    if (!IniFile::IniFile_ReadString(key, "").empty())
-      dWindow[name + "." + key] = IniFile::IniFile_ReadNumber(key, 0);
+    if (!IniFile::IniFile_ReadString(key, "").empty()) dWindow[name + "." + key] = IniFile::IniFile_ReadNumber(key, 0);
   }
 }
 

@@ -14,10 +14,14 @@ QString Q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s
 
 QMessageBox::Icon ToQt(Icon icon) {
   switch (icon) {
-    case Icon::Caution: return QMessageBox::Warning;
-    case Icon::Stop: return QMessageBox::Critical;
-    case Icon::Question: return QMessageBox::Question;
-    case Icon::Note: break;
+    case Icon::Caution:
+      return QMessageBox::Warning;
+    case Icon::Stop:
+      return QMessageBox::Critical;
+    case Icon::Question:
+      return QMessageBox::Question;
+    case Icon::Note:
+      break;
   }
   return QMessageBox::Information;
 }
@@ -28,9 +32,10 @@ class QtDialogs : public DialogHandler {
     QMessageBox box(ToQt(d.icon), Q(d.title), Q(d.message));
     box.setInformativeText(Q(d.explanation));
     QPushButton* action = box.addButton(Q(d.actionCaption), QMessageBox::AcceptRole);
-    QPushButton* alternate = d.alternateCaption.empty() ? nullptr
-                                                        : box.addButton(Q(d.alternateCaption), QMessageBox::ActionRole);
-    QPushButton* cancel = d.cancelCaption.empty() ? nullptr : box.addButton(Q(d.cancelCaption), QMessageBox::RejectRole);
+    QPushButton* alternate =
+        d.alternateCaption.empty() ? nullptr : box.addButton(Q(d.alternateCaption), QMessageBox::ActionRole);
+    QPushButton* cancel =
+        d.cancelCaption.empty() ? nullptr : box.addButton(Q(d.cancelCaption), QMessageBox::RejectRole);
     box.setDefaultButton(action);
     if (cancel) box.setEscapeButton(cancel);
     box.exec();

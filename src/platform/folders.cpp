@@ -47,9 +47,7 @@ fs::path DocumentsFolder() {
   return ExistingOrEmpty(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
-fs::path DesktopFolder() {
-  return ExistingOrEmpty(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
-}
+fs::path DesktopFolder() { return ExistingOrEmpty(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)); }
 
 fs::path RuntimeFolder() {
   fs::path exe = ExecutableFolder();

@@ -9,9 +9,9 @@ namespace platform {
 // Each returns an empty path when the folder cannot be found.
 std::filesystem::path ExecutableFolder();
 std::filesystem::path PreferencesFolder();  // $XDG_CONFIG_HOME, else ~/.config
-std::filesystem::path DocumentsFolder();    // XDG documents folder
-std::filesystem::path DesktopFolder();      // XDG desktop folder
-std::filesystem::path RuntimeFolder();      // beside the executable (where languages/ and templates/ live)
+std::filesystem::path DocumentsFolder();  // XDG documents folder
+std::filesystem::path DesktopFolder();  // XDG desktop folder
+std::filesystem::path RuntimeFolder();  // beside the executable (where languages/ and templates/ live)
 
 // Small file helpers that never throw.
 bool Exists(const std::filesystem::path& p);

@@ -118,8 +118,8 @@ void SerialPort::OnError(int error) {
   // When the device goes away Qt reports the same error again and again (a
   // hung-up pty: thousands of ReadErrors in a few ms). Close on the first one;
   // the repeats then find the port closed.
-  bool fatal = error == QSerialPort::ReadError || error == QSerialPort::ResourceError ||
-               error == QSerialPort::WriteError;
+  bool fatal =
+      error == QSerialPort::ReadError || error == QSerialPort::ResourceError || error == QSerialPort::WriteError;
   if (!fatal || !port_->isOpen()) return;
   std::string why = port_->errorString().toStdString();
   port_->close();

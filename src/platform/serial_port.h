@@ -40,8 +40,8 @@ class SerialPort : public QObject {
   // Called once on the first fatal error (device gone); the port is already closed.
   std::function<void(const std::string& why)> LinkLost;
 
-  static constexpr int kBaudRates[16] = {300,   600,   1200,  1800,  2400,  3600,   4800,   7200,
-                                         9600,  14400, 19200, 28800, 38400, 57600, 115200, 230400};
+  static constexpr int kBaudRates[16] = {300,  600,   1200,  1800,  2400,  3600,  4800,   7200,
+                                         9600, 14400, 19200, 28800, 38400, 57600, 115200, 230400};
 
  private:
   void ApplySettings();

@@ -27,15 +27,18 @@ void TCPSocket::Attach(QTcpSocket* s) {
   // A client that waited in the queue may have sent its request, or even
   // gone away, before this socket was attached: catch up once the server has
   // finished taking it into the pool.
-  QMetaObject::invokeMethod(this, [this] {
-    if (!socket_ || ended_) return;
-    if (socket_->bytesAvailable() > 0) {
-      Pull();
-      Busy busy(*this);
-      Event_DataAvailable();
-    }
-    if (socket_ && socket_->state() != QAbstractSocket::ConnectedState) Ended();
-  }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (!socket_ || ended_) return;
+        if (socket_->bytesAvailable() > 0) {
+          Pull();
+          Busy busy(*this);
+          Event_DataAvailable();
+        }
+        if (socket_ && socket_->state() != QAbstractSocket::ConnectedState) Ended();
+      },
+      Qt::QueuedConnection);
 }
 
 void TCPSocket::Ended() {

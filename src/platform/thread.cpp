@@ -34,10 +34,10 @@ constexpr std::size_t kFiberStackBytes = 1024 * 1024;
 namespace detail {
 struct FiberState {
   Thread* owner = nullptr;
-  ctx::fiber body;    // the suspended body; empty while it runs or after it ended
+  ctx::fiber body;  // the suspended body; empty while it runs or after it ended
   ctx::fiber caller;  // whoever resumed the body, while it runs
   std::shared_ptr<Thread> self;  // keeps the thread alive from Run() to the body's end
-  QTimer wake;        // start of the body, or the deadline of its current wait
+  QTimer wake;  // start of the body, or the deadline of its current wait
   const std::function<bool()>* until = nullptr;  // condition of the current wait
   bool running = false;
   bool waiting = false;
@@ -48,7 +48,7 @@ using detail::FiberState;
 
 namespace {
 
-FiberState* g_running = nullptr;           // innermost running fiber
+FiberState* g_running = nullptr;  // innermost running fiber
 std::vector<FiberState*> g_conditionWaiters;  // suspended in a WaitUntil
 QAbstractEventDispatcher* g_hookedDispatcher = nullptr;
 
@@ -93,18 +93,17 @@ struct detail::FiberSwitch {
   }
 
   static ctx::fiber Start(FiberState* f) {
-    return ctx::fiber(std::allocator_arg, ctx::protected_fixedsize_stack(kFiberStackBytes),
-                      [f](ctx::fiber&& caller) {
-                        f->caller = std::move(caller);
-                        try {
-                          f->owner->Event_Run();
-                        } catch (const ctx::detail::forced_unwind&) {
-                          throw;  // Boost unwinds a destroyed fiber with this; it must pass
-                        } catch (...) {
-                          ReportUnhandled(std::current_exception());
-                        }
-                        return std::move(f->caller);
-                      });
+    return ctx::fiber(std::allocator_arg, ctx::protected_fixedsize_stack(kFiberStackBytes), [f](ctx::fiber&& caller) {
+      f->caller = std::move(caller);
+      try {
+        f->owner->Event_Run();
+      } catch (const ctx::detail::forced_unwind&) {
+        throw;  // Boost unwinds a destroyed fiber with this; it must pass
+      } catch (...) {
+        ReportUnhandled(std::current_exception());
+      }
+      return std::move(f->caller);
+    });
   }
 
   static void Suspend(FiberState* f) { f->caller = std::move(f->caller).resume(); }
@@ -150,8 +149,7 @@ void ResumeReadyWaiters() {
   bool resumed = false;
   const std::vector<FiberState*> waiters = g_conditionWaiters;
   for (FiberState* f : waiters) {
-    bool stillWaiting =
-        std::find(g_conditionWaiters.begin(), g_conditionWaiters.end(), f) != g_conditionWaiters.end();
+    bool stillWaiting = std::find(g_conditionWaiters.begin(), g_conditionWaiters.end(), f) != g_conditionWaiters.end();
     if (stillWaiting && !f->running && f->until && (*f->until)()) {
       detail::FiberSwitch::Resume(f);
       resumed = true;

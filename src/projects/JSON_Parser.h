@@ -11,9 +11,9 @@
 // means to. One text at a time: the state below is shared by every caller.
 namespace JSON_Parser {
 
-inline std::string s;      // the text being read
-inline int32_t cPtr = 1;   // 1-based position of the next byte to read
-inline std::string c;      // the current byte, "" once the text is used up
+inline std::string s;  // the text being read
+inline int32_t cPtr = 1;  // 1-based position of the next byte to read
+inline std::string c;  // the current byte, "" once the text is used up
 
 void SetText(const std::string& text);
 // The next token; "" at the end of the text and on every later call.

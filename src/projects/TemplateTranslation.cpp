@@ -11,9 +11,7 @@ namespace {
 
 const std::string kDelimiter = "|";
 
-bool IsStringItem(const std::string& token) {
-  return token.size() >= 2 && token.front() == '"' && token.back() == '"';
-}
+bool IsStringItem(const std::string& token) { return token.size() >= 2 && token.front() == '"' && token.back() == '"'; }
 
 bool BeginsWithQuote(const std::string& token) { return !token.empty() && token.front() == '"'; }
 
@@ -188,11 +186,21 @@ std::string JsonStringContent(const std::string& text) {
   for (char ch : text) {
     auto byte = static_cast<unsigned char>(ch);
     switch (ch) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (byte < 0x20) {
           char escaped[8];

@@ -90,10 +90,9 @@ void SaveProjectAs(const std::filesystem::path& templateDirectory, const std::st
   std::optional<NewCopy> prepared = PrepareCopy(templateDirectory, templateListText);
   if (!prepared) return;
   // A start path naming a file in the folder makes the dialog suggest that name.
-  std::optional<std::string> chosen =
-      platform::SaveFileDialog(Foreign::Foreign("Save As"),
-                               platform::AbsolutePath(prepared->projectsFolder / prepared->copyName),
-                               "Scratch File", "sb2");
+  std::optional<std::string> chosen = platform::SaveFileDialog(
+      Foreign::Foreign("Save As"), platform::AbsolutePath(prepared->projectsFolder / prepared->copyName),
+      "Scratch File", "sb2");
   if (!chosen) return;
   CopyAndTranslate(prepared->templateFile, *chosen);
 }

@@ -40,10 +40,10 @@ bool Extract(std::string& text, const std::string& path, const std::string& name
 }  // namespace
 
 bool MBS_ExtractProjectDotJsonTextFromZipFile(std::string& text, const std::string& path) {
-  return Extract(text, path, "project.json",
-                 {"No project.json file in Scratch project file",
-                  "Unable to extract project.json file from Scratch project file"},
-                 {path});
+  return Extract(
+      text, path, "project.json",
+      {"No project.json file in Scratch project file", "Unable to extract project.json file from Scratch project file"},
+      {path});
 }
 
 bool MBS_ExtractFileTextFromZipFile(std::string& text, const std::string& path, const std::string& name) {

@@ -21,8 +21,8 @@ using Archive = std::unique_ptr<void, UnzCloser>;
 bool CurrentMember(unzFile archive, unz_file_info64& info, std::string& storedName) {
   if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
   storedName.assign(info.size_filename, '\0');
-  return unzGetCurrentFileInfo64(archive, &info, storedName.data(), static_cast<uLong>(storedName.size()),
-                                 nullptr, 0, nullptr, 0) == UNZ_OK;
+  return unzGetCurrentFileInfo64(archive, &info, storedName.data(), static_cast<uLong>(storedName.size()), nullptr, 0,
+                                 nullptr, 0) == UNZ_OK;
 }
 
 ReadResult ReadCurrent(unzFile archive, uint64_t claimedSize, std::string& bytes) {

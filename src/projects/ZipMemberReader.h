@@ -9,9 +9,9 @@ namespace Zip {
 
 enum class ReadResult {
   Ok,
-  NoFile,      // the file does not exist
-  NoContent,   // not a ZIP archive, or one without members
-  NoMember,    // no member of that name before the end (or a damaged directory)
+  NoFile,  // the file does not exist
+  NoContent,  // not a ZIP archive, or one without members
+  NoMember,  // no member of that name before the end (or a damaged directory)
   Unreadable,  // found, but it cannot be opened, is too big, is short, or fails its CRC
 };
 

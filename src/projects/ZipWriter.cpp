@@ -12,8 +12,8 @@ bool WriteMember(zipFile archive, const Member& member) {
   // Zeroed on purpose: every member of a project carries the same empty
   // date and attributes, so two writes of one project give the same bytes.
   zip_fileinfo info{};
-  if (zipOpenNewFileInZip3_64(archive, member.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                              9, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0) != ZIP_OK) {
+  if (zipOpenNewFileInZip3_64(archive, member.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9, 0,
+                              -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0) != ZIP_OK) {
     return false;
   }
   bool ok = member.bytes.size() <= std::numeric_limits<unsigned>::max() &&

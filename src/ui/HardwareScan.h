@@ -13,8 +13,8 @@ namespace HardwareScan {
 
 struct Row {
   const char* boards[4];
-  const char* command;        // a fixed shell line, run with LC_ALL=C
-  const char* errorPrefix;    // compared with the start of the output, ignoring case
+  const char* command;  // a fixed shell line, run with LC_ALL=C
+  const char* errorPrefix;  // compared with the start of the output, ignoring case
   const char* failureMessage;
   const char* failureTitle;
   const char* successMessage;  // "%1" receives two line breaks and the listing
@@ -42,7 +42,6 @@ inline constexpr const char* kDeviceNameCharacters =
 bool IsDeviceNameCharacter(std::string_view c, std::string_view extra = {});
 
 // Runs a row's command; tests replace it with canned listings.
-inline std::function<platform::ShellResult(const std::string& line)> RunCommand =
-    platform::ExecuteFixedCommandLine;
+inline std::function<platform::ShellResult(const std::string& line)> RunCommand = platform::ExecuteFixedCommandLine;
 
 }  // namespace HardwareScan

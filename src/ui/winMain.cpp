@@ -99,8 +99,8 @@ void winMain::ShowVersion() {
 QComboBox* winMain::VisiblePortControl() const { return popComPort->isHidden() ? cboComPort : popComPort; }
 
 void winMain::SetTitleFromPort() {
-  setWindowTitle(QString::fromStdString(Foreign::Foreign(Kestrom::AppName() + " - " + Kestrom::AppDescription() +
-                                                         " (" + std::to_string(Socket->Port()) + ")")));
+  setWindowTitle(QString::fromStdString(Foreign::Foreign(Kestrom::AppName() + " - " + Kestrom::AppDescription() + " (" +
+                                                         std::to_string(Socket->Port()) + ")")));
 }
 
 void winMain::Event_Open() {

@@ -213,10 +213,10 @@ void winMain::WireEvents() {
   connect(popupLanguages, &QComboBox::activated, this, [this] { popupLanguages_Change(); });
 
   // Pointer entering these (moving over the links) hides the language list.
-  QWidget* hideOnEnter[] = {grpConnectedMode, btnDisconnect, btnConnect, ledCommsLinkStatus, txtLedStatus,
-                            btnTest,          grpTarget,     cboComPort, lblComPort,         popBoard,
-                            popComPort,       popTemplateFiles, lblTemplate, btnOpenTemplateFile,
-                            btnSaveTemplateFile, txtDebug,   lblVersion};
+  QWidget* hideOnEnter[] = {grpConnectedMode, btnDisconnect,    btnConnect,  ledCommsLinkStatus,  txtLedStatus,
+                            btnTest,          grpTarget,        cboComPort,  lblComPort,          popBoard,
+                            popComPort,       popTemplateFiles, lblTemplate, btnOpenTemplateFile, btnSaveTemplateFile,
+                            txtDebug,         lblVersion};
   for (QWidget* w : hideOnEnter) w->installEventFilter(this);
   // The text area and combo boxes report the pointer on their inner parts.
   txtDebug->viewport()->installEventFilter(this);

@@ -33,8 +33,7 @@ struct CaptionRow {
 constexpr CaptionRow kCaptions[] = {
     {{"Sphero", "Ollie", "BB8"}, {"Tail Light On", "Tail Light Off", "Change Heading", "Test Colours"}},
     {{"NXT"}, {"Motor A On", "Motor A Off", "Test Sensors 1 and 3", "Play Tone"}},
-    {{"NXT with MotorControl22"},
-     {"Motor A Forward 360", "Motor A Reverse 360", "Test Sensors 1 and 3", "Play Tone"}},
+    {{"NXT with MotorControl22"}, {"Motor A Forward 360", "Motor A Reverse 360", "Test Sensors 1 and 3", "Play Tone"}},
     {{"EV3"}, {"Motor A Forward 360", "Motor A Reverse 360", "Flash LED orange", "Play Tone"}},
     {{"Tolvane Board"}, {"Motor A On", "Motor A Off", "Motor B On", "Motor B Off"}},
     {{"SBrick"}, {"LED Flashing", "LED Green", "All Motors On", "All Motors Off"}},
@@ -48,9 +47,8 @@ struct Button {
 };
 
 constexpr Button kButtons[] = {
-    {"btn1", 20, 14, 289, "Motor 1 on"},   {"btn2", 20, 56, 289, "Motor 1 off"},
-    {"btn3", 20, 98, 289, "Motor 2 on"},   {"btn4", 20, 140, 289, "Motor 2 Off"},
-    {"btnClose", 205, 182, 104, "Close"},
+    {"btn1", 20, 14, 289, "Motor 1 on"},   {"btn2", 20, 56, 289, "Motor 1 off"}, {"btn3", 20, 98, 289, "Motor 2 on"},
+    {"btn4", 20, 140, 289, "Motor 2 Off"}, {"btnClose", 205, 182, 104, "Close"},
 };
 constexpr int kButtonHeight = 30;
 

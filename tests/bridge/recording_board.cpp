@@ -46,10 +46,16 @@ void InstallAll() {
     int32_t port;
     bool ble;
   } kBoards[] = {
-      {"PicoBoard", 17302, false}, {"Sphero", 17307, false}, {"Ollie", 17312, true},
-      {"BB8", 17313, true},        {"WeDo", 17301, false},   {"NXT", 17304, false},
-      {"NXT with MotorControl22", 17305, false},             {"EV3", 17306, false},
-      {"SBrick", 17310, true},     {"WeDo 2.0", 17311, true},
+      {"PicoBoard", 17302, false},
+      {"Sphero", 17307, false},
+      {"Ollie", 17312, true},
+      {"BB8", 17313, true},
+      {"WeDo", 17301, false},
+      {"NXT", 17304, false},
+      {"NXT with MotorControl22", 17305, false},
+      {"EV3", 17306, false},
+      {"SBrick", 17310, true},
+      {"WeDo 2.0", 17311, true},
   };
   for (const auto& b : kBoards) Install(b.name, b.port, b.ble);
 }

@@ -45,8 +45,7 @@ TEST(BridgeRequestFraming, BoundsAndLengthsDecideWhatIsRead) {
        kMaxHeaderBlock + 4},
       {"a larger header block is refused", HeaderBlockOf(kMaxHeaderBlock + 1) + "\r\n\r\n", Step::Close, 0},
       {"the largest block may still get its end", HeaderBlockOf(kMaxHeaderBlock) + "\r\n\r", Step::NeedMore, 0},
-      {"a block that cannot end in bounds is refused", HeaderBlockOf(kMaxHeaderBlock + 1) + "\r\n\r", Step::Close,
-       0},
+      {"a block that cannot end in bounds is refused", HeaderBlockOf(kMaxHeaderBlock + 1) + "\r\n\r", Step::Close, 0},
       {"a foreign Host is refused", "GET /poll HTTP/1.1\r\nHost: evil.example\r\n\r\n", Step::Close, 0},
       {"no Host at all is served", noHost, Step::Request, noHost.size()},
   };

@@ -45,8 +45,7 @@ TEST_F(BridgeRouting, PathDecidesWhatIsAnsweredAndWhatTheBoardSees) {
       {"command case is ignored for the status line; the board sees it as sent", Get("/POLL"),
        kOk + "PicoBoard:|POLL\r\n"},
       {"a query is part of the command", Get("/poll?x=1"), "PicoBoard:|poll?x=1\r\n"},
-      {"arguments are decoded before the split", Get("/motor%2FA/hello+world"),
-       "PicoBoard:|motor|A|hello world\r\n"},
+      {"arguments are decoded before the split", Get("/motor%2FA/hello+world"), "PicoBoard:|motor|A|hello world\r\n"},
       {"the root is an empty command for the board", Get("/"), "PicoBoard:|\r\n"},
       {"a job id is element 2", Get("/motorOnFor/17/motor%20A/2"), "PicoBoard:|motorOnFor|17|motor A|2\r\n"},
       {"no slash in the path: nothing to route", Get("poll"), ""},
@@ -63,16 +62,14 @@ TEST_F(BridgeRouting, PathDecidesWhatIsAnsweredAndWhatTheBoardSees) {
 
 TEST_F(BridgeRouting, PollShowsAProblemWhileTheBoardDoesNotAnswer) {
   ComLink::flgComPortLinkEstablished = false;
-  EXPECT_EQ(Ask(Get("/poll")).body,
-            "_problem Veltrix plugin not communicating with PicoBoard\r\nPicoBoard:|poll\r\n");
+  EXPECT_EQ(Ask(Get("/poll")).body, "_problem Veltrix plugin not communicating with PicoBoard\r\nPicoBoard:|poll\r\n");
 }
 
 TEST_F(BridgeRouting, CrossDomainPolicyNamesTheChosenBoardsPort) {
   const std::string policy = Ask(Get("/crossdomain.xml")).body;
-  EXPECT_EQ(policy,
-            std::string("<cross-domain-policy>\r\n<allow-access-from domain=\"*\" to-ports=\"17302\"/>\r\n"
-                        "</cross-domain-policy>\r\n\0",
-                        98));
+  EXPECT_EQ(policy, std::string("<cross-domain-policy>\r\n<allow-access-from domain=\"*\" to-ports=\"17302\"/>\r\n"
+                                "</cross-domain-policy>\r\n\0",
+                                98));
   EXPECT_TRUE(RecordingBoard::Log().empty()) << "the policy is the bridge's own answer";
 
   // "Tolvane Board" is known to the dispatch but has no module, so no port.

@@ -89,7 +89,8 @@ TEST_F(BridgeSerialOpen, PortThatDoesNotOpenIsReportedAndTheWindowReset) {
   EXPECT_FALSE(ComLink::flgComPortOpen);
   EXPECT_EQ(port.PortName(), "/nonexistent/tty.usbserial-A1");
   ASSERT_EQ(dialogs.count(), 1u);
-  EXPECT_EQ(dialogs.last().message, "Cannot open serial port usbserial-A1 (115200,N,8,1)") << "named without the prefix";
+  EXPECT_EQ(dialogs.last().message, "Cannot open serial port usbserial-A1 (115200,N,8,1)")
+      << "named without the prefix";
   EXPECT_EQ(status.text(), "Unable to open serial port to PicoBoard");
   EXPECT_EQ(resets, 1);
 }

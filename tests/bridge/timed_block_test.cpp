@@ -41,9 +41,8 @@ TEST_F(BridgeTimedBlock, OverlappingJobsLeaveEachOthersEntries) {
   ASSERT_TRUE(platform::WaitUntil([] { return Logged("WeDo.stop-block-done motor B"); }, 5000));
   EXPECT_EQ(App::sBusy, " 17");
   ASSERT_TRUE(platform::WaitUntil([] { return App::sBusy.empty(); }, 5000));
-  EXPECT_EQ(RecordingBoard::Log(),
-            (Log{"WeDo.stop-block motor B", "WeDo.stop-block-done motor B", "WeDo.stop-block motor A",
-                 "WeDo.stop-block-done motor A"}));
+  EXPECT_EQ(RecordingBoard::Log(), (Log{"WeDo.stop-block motor B", "WeDo.stop-block-done motor B",
+                                        "WeDo.stop-block motor A", "WeDo.stop-block-done motor A"}));
 }
 
 TEST_F(BridgeTimedBlock, IdIsListedFromRunUntilTheStopHasReturned) {

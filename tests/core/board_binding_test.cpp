@@ -26,9 +26,8 @@ class CoreBoardBinding : public testing::Test {
     Foreign::useLanguage = "English";
     App::useComPortList.clear();
     App::useComPort = {};
-    QObject::connect(&popBoard, &QComboBox::currentIndexChanged, [this](int row) {
-      applied.push_back(popBoard.itemText(row).toStdString());
-    });
+    QObject::connect(&popBoard, &QComboBox::currentIndexChanged,
+                     [this](int row) { applied.push_back(popBoard.itemText(row).toStdString()); });
   }
   void Init() {
     Utility::Init(&window, &cboComPort, &popBoard, &lamp, &status, &socket, &serial, &timer,
@@ -59,7 +58,7 @@ TEST_F(CoreBoardBinding, BindsFillsAndAppliesTheSavedBoardOnce) {
   EXPECT_EQ(Utility::tmr, &timer);
   EXPECT_EQ(window.windowTitle().toStdString(), "Veltrix(Mac) - Corvantis (0)");
   EXPECT_EQ(Rows(popBoard), (std::vector<std::string>{"WeDo", "WeDo 2.0", "SBrick", "Sphero", "Ollie", "BB8", "NXT",
-                                                       "NXT with MotorControl22", "EV3", "PicoBoard"}));
+                                                      "NXT with MotorControl22", "EV3", "PicoBoard"}));
   EXPECT_EQ(popBoard.currentIndex(), 8);
   EXPECT_EQ(applied, std::vector<std::string>{"EV3"}) << "the fill itself applies no board";
   EXPECT_EQ(statuses, std::vector<std::string>{"Not connected to %1|EV3"});

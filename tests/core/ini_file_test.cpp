@@ -180,7 +180,7 @@ TEST_F(CoreIniFile, BadFilesLoadWhatTheyCan) {
 
 // Files made of the syntax's own pieces in random order: every read returns.
 TEST_F(CoreIniFile, TokenSoupNeverBreaksTheReader) {
-  const std::string kPieces[] = {"[", "]", "=", "\n", "\r\n", " ", "\t", "S", "key", "Forms", std::string(1, '\0'),
+  const std::string kPieces[] = {"[",   "]", "=", "\n", "\r\n", " ", "\t", "S", "key", "Forms", std::string(1, '\0'),
                                  "\xFF"};
   std::mt19937 random(20261221);
   for (int file = 0; file < 200; ++file) {

@@ -95,8 +95,9 @@ TEST(CorePoFile, BadFilesLoadWhatTheyCan) {
 // every lookup of what was read must come back (the sanitizer build checks
 // the bounds).
 TEST(CorePoFile, TokenSoupNeverBreaksReadingOrLookup) {
-  const char* const kPieces[] = {"msgid ", "msgstr ", "msgctxt ", "\"", "\\", "\\n", "\\t", "\\\"", "\n",
-                                 "\r\n", "#", " ", "{", "}", "<CR><LF>", "<TAB>", "&", "...", "¿", "x", "\xC3"};
+  const char* const kPieces[] = {"msgid ",   "msgstr ", "msgctxt ", "\"",  "\\", "\\n", "\\t",
+                                 "\\\"",     "\n",      "\r\n",     "#",   " ",  "{",   "}",
+                                 "<CR><LF>", "<TAB>",   "&",        "...", "¿",  "x",   "\xC3"};
   std::mt19937 random(20261221);
   for (int file = 0; file < 300; ++file) {
     std::string text;

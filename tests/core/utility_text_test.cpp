@@ -40,9 +40,15 @@ TEST(CoreRequestText, UrlDecodeKeepsBrokenEscapes) {
     const char* in;
     std::string want;
   } kCases[] = {
-      {"a%2Fb", "a/b"},       {"hello+world", "hello world"}, {"hello%20world", "hello world"},
-      {"1%2B1", "1+1"},       {"%e9t%C3%A9", "\xe9t\xc3\xa9"}, {"100%", "100%"},
-      {"%4", "%4"},           {"%zz1", "%zz1"},                {"%%41", "%A"},
+      {"a%2Fb", "a/b"},
+      {"hello+world", "hello world"},
+      {"hello%20world", "hello world"},
+      {"1%2B1", "1+1"},
+      {"%e9t%C3%A9", "\xe9t\xc3\xa9"},
+      {"100%", "100%"},
+      {"%4", "%4"},
+      {"%zz1", "%zz1"},
+      {"%%41", "%A"},
       {"%00", std::string(1, '\0')},
   };
   for (const auto& c : kCases) {
@@ -99,8 +105,12 @@ TEST(CoreFilePath, FolderPart) {
     const char* path;
     const char* want;
   } kCases[] = {
-      {"Disk:Apps:Tool", "Disk:Apps:"}, {"/usr/local/bin/tool", "/usr/local/bin/"}, {"C:\\Tools\\x.exe", "C:\\Tools\\"},
-      {"tool", ""},                     {"a/b:c", "a/b:"},                            {"/", "/"},
+      {"Disk:Apps:Tool", "Disk:Apps:"},
+      {"/usr/local/bin/tool", "/usr/local/bin/"},
+      {"C:\\Tools\\x.exe", "C:\\Tools\\"},
+      {"tool", ""},
+      {"a/b:c", "a/b:"},
+      {"/", "/"},
       {"", ""},
   };
   for (const auto& c : kCases) {

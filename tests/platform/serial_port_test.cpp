@@ -109,7 +109,10 @@ TEST(PlatformSerialPort, MissingDeviceFailsToOpen) {
 TEST(PlatformSerialPort, BaudIndexesFollowTheTableAndOthersAreIgnored) {
   sim::TestApp();
   platform::SerialPort port;
-  const struct { int index; int baud; } kCases[] = {{0, 300}, {8, 9600}, {12, 38400}, {14, 115200}, {15, 230400}};
+  const struct {
+    int index;
+    int baud;
+  } kCases[] = {{0, 300}, {8, 9600}, {12, 38400}, {14, 115200}, {15, 230400}};
   for (const auto& c : kCases) {
     port.setBaud(c.index);
     EXPECT_EQ(port.Baud(), c.baud) << c.index;

@@ -116,7 +116,8 @@ TEST(PlatformServerSocket, ElevenClientsShareATenConnectionPool) {
   // One leaves: the waiting client is taken in and answered.
   size_t leaver = waiting == 0 ? 1 : 0;
   clients[leaver].reset();
-  ASSERT_TRUE(sim::pumpUntil([&] { return clients[size_t(waiting)]->poll() == "hello " + std::to_string(waiting) + "\n"; }, 3s));
+  ASSERT_TRUE(sim::pumpUntil(
+      [&] { return clients[size_t(waiting)]->poll() == "hello " + std::to_string(waiting) + "\n"; }, 3s));
   EXPECT_EQ(server.made, 11);
   EXPECT_EQ(server.lost, 1);
   EXPECT_EQ(server.ActiveConnections(), 10);

@@ -42,6 +42,6 @@ TEST(PlatformShell, OpenWithSystemGoesToTheSeamWhenOneIsInstalled) {
   EXPECT_TRUE(platform::OpenWithSystem("/home/me/Scratch Projects/Untitled_001.sb2"));
   EXPECT_TRUE(platform::OpenWithSystem("https://veltrix.example/help.html"));
   EXPECT_EQ(opened, (std::vector<std::string>{"/home/me/Scratch Projects/Untitled_001.sb2",
-                                               "https://veltrix.example/help.html"}));
+                                              "https://veltrix.example/help.html"}));
   platform::SetOpenWithSystemHandler(nullptr);
 }

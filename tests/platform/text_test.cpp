@@ -6,7 +6,11 @@
 #include <limits>
 
 TEST(PlatformText, EqualityIgnoresCaseAlsoForUtf8Letters) {
-  const struct { const char* a; const char* b; bool equal; } kCases[] = {
+  const struct {
+    const char* a;
+    const char* b;
+    bool equal;
+  } kCases[] = {
       {"PicoBoard", "picoboard", true},
       {"WeDo 2.0", "WEDO 2.0", true},
       {"é", "É", true},
@@ -25,7 +29,10 @@ TEST(PlatformText, BytesThatAreNotUtf8AreNeverTakenForOtherBytes) {
   EXPECT_FALSE(platform::TextEquals("\xff", "\xfe"));
   EXPECT_TRUE(platform::TextEquals("A\xff", "a\xff"));
   EXPECT_FALSE(platform::TextEquals("\xe9", "\xc9"));  // Latin-1 é/É: no guessing of the encoding
-  EXPECT_EQ(platform::InStrNoCase("x\xff" "ABC", "abc"), 2u);
+  EXPECT_EQ(platform::InStrNoCase("x\xff"
+                                  "ABC",
+                                  "abc"),
+            2u);
 }
 
 TEST(PlatformText, SearchGivesByteOffsets) {
@@ -52,11 +59,13 @@ TEST(PlatformText, LowerAndUpperCase) {
 }
 
 TEST(PlatformText, ValReadsTheLeadingNumber) {
-  const struct { const char* text; double value; } kCases[] = {
-      {"42", 42},        {"  -3.5abc", -3.5}, {"+7", 7},      {".5", 0.5},     {"5.", 5},
-      {"1e3", 1000},     {"2e", 2},           {"2e+", 2},     {"abc", 0},      {"", 0},
-      {"-", 0},          {".", 0},            {"&hFF", 255},  {"&h", 0},       {"nan", 0},
-      {"inf", 0},        {"0x10", 0},         {"1,5", 1},     {"12 34", 12},
+  const struct {
+    const char* text;
+    double value;
+  } kCases[] = {
+      {"42", 42}, {"  -3.5abc", -3.5}, {"+7", 7},   {".5", 0.5}, {"5.", 5},     {"1e3", 1000}, {"2e", 2},
+      {"2e+", 2}, {"abc", 0},          {"", 0},     {"-", 0},    {".", 0},      {"&hFF", 255}, {"&h", 0},
+      {"nan", 0}, {"inf", 0},          {"0x10", 0}, {"1,5", 1},  {"12 34", 12},
   };
   for (const auto& c : kCases) EXPECT_DOUBLE_EQ(platform::Val(c.text), c.value) << '"' << c.text << '"';
   EXPECT_TRUE(std::isinf(platform::Val("1e999")));
@@ -64,7 +73,10 @@ TEST(PlatformText, ValReadsTheLeadingNumber) {
 
 TEST(PlatformText, ToInt32RoundsToNearestAndClamps) {
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
-  const struct { const char* text; int32_t value; } kCases[] = {
+  const struct {
+    const char* text;
+    int32_t value;
+  } kCases[] = {
       {"0", 0},
       {"2.4", 2},
       {"2.5", 3},

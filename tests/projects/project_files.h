@@ -30,8 +30,8 @@ void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
 struct Entry {
   std::string name;
   std::string bytes;
-  int method;       // 8 deflate, 0 stored
-  int levelFlags;   // bits 1-2 of the general purpose flag: 1 for maximum compression
+  int method;  // 8 deflate, 0 stored
+  int levelFlags;  // bits 1-2 of the general purpose flag: 1 for maximum compression
   unsigned long dosDate;
   unsigned long crc;
   unsigned long computedCrc;

@@ -89,8 +89,8 @@ TEST(ProjectRewrite, AFailedWriteKeepsTheFormerFileAndSaysSo) {
   EXPECT_EQ(ReadBytes(dir / "p.sb2"), before);
   EXPECT_EQ(FilesIn(dir.path()), 1u) << "the half-written archive is removed";
   ASSERT_EQ(dialogs.count(), 1u);
-  EXPECT_EQ(dialogs.last().message, "Unable to write the translated Scratch project file\r\n\r\n" +
-                                        (dir / "p.sb2").string());
+  EXPECT_EQ(dialogs.last().message,
+            "Unable to write the translated Scratch project file\r\n\r\n" + (dir / "p.sb2").string());
 }
 
 }  // namespace

@@ -63,7 +63,9 @@ TEST_F(ProjectPublicFixtures, APackedExtensionDescriptorIsLeftUntouched) {
   const fs::path original = SharedFixture("derived_http-extension-demo.sb2");
   const std::string text = Member(original, "project.json");
   ASSERT_NE(text.find("\"blockSpecs\": [[\" \", \"beep\""), std::string::npos);
-  EXPECT_EQ(TemplateTranslation::TranslateProjectText(text, [](const std::string&) { return "X"; }, "L"), text);
+  EXPECT_EQ(TemplateTranslation::TranslateProjectText(
+                text, [](const std::string&) { return "X"; }, "L"),
+            text);
 
   const fs::path copy = CopyOf("derived_http-extension-demo.sb2");
   Templates::UpdateTemplateLanguage(copy);

@@ -29,14 +29,16 @@ const struct {
   const char* extensionName;
   int port;
 } kBoards[] = {
-    {"WeDo", "WeDo", 17301},       {"PicoBoard", "PicoBoard", 17302},
-    {"NXT", "NXT", 17304},         {"NXT_with_MotorControl22", "NXT with MotorControl22", 17305},
-    {"EV3", "EV3", 17306},         {"Sphero", "Sphero", 17307},
-    {"SBrick", "SBrick", 17310},   {"WeDo2", "WeDo 2.0", 17311},
-    {"Ollie", "Ollie", 17312},     {"BB8", "BB8", 17313},
+    {"WeDo", "WeDo", 17301},     {"PicoBoard", "PicoBoard", 17302},
+    {"NXT", "NXT", 17304},       {"NXT_with_MotorControl22", "NXT with MotorControl22", 17305},
+    {"EV3", "EV3", 17306},       {"Sphero", "Sphero", 17307},
+    {"SBrick", "SBrick", 17310}, {"WeDo2", "WeDo 2.0", 17311},
+    {"Ollie", "Ollie", 17312},   {"BB8", "BB8", 17313},
 };
 
-fs::path TemplateFile(const char* key) { return projects_test::TemplatesFolder() / (std::string(key) + "_template.sb2"); }
+fs::path TemplateFile(const char* key) {
+  return projects_test::TemplatesFolder() / (std::string(key) + "_template.sb2");
+}
 
 QJsonObject Extension(const std::string& projectText) {
   QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(projectText));

@@ -68,13 +68,13 @@ TEST(ProjectTranslation, LeavesTextsOutsideItsLayoutAlone) {
   } kCases[] = {
       {"no blocks and no menus", "{\"objName\": \"Stage\", \"x\": [ \"motor A\" ]}",
        "{\"objName\": \"Stage\", \"x\": [ \"motor A\" ]}"},
-      {"an item glued to its bracket",
-       "\"menus\": {\n\"m\": [\"a\", \"b\" ],\n\"translate\": [ \"a\", \"b\" ]\n}",
+      {"an item glued to its bracket", "\"menus\": {\n\"m\": [\"a\", \"b\" ],\n\"translate\": [ \"a\", \"b\" ]\n}",
        "\"menus\": {\n\"m\": [\"a\", \"<b>\" ],\n\"translate\": [ \"a\", \"b\" ],\n\"language\": [ \"L\" ],\n"
        "\"translated\": [ \"<b>=b\" ]\n}"},
       {"a real save's packed layout", "{\"blockSpecs\": [[\" \", \"beep\", \"playBeep\"]], \"menus\": {}}",
        "{\"blockSpecs\": [[\" \", \"beep\", \"playBeep\"]], \"menus\": {}}"},
-      {"the text ends inside the specs", "\"blockSpecs\": [ [ \"r\", \"speed\"", "\"blockSpecs\": [ [ \"r\", \"<speed>\""},
+      {"the text ends inside the specs", "\"blockSpecs\": [ [ \"r\", \"speed\"",
+       "\"blockSpecs\": [ [ \"r\", \"<speed>\""},
       {"a short block reaches into the next one", "\"blockSpecs\": [ [ \"r\" ], [ \"b\", \"x\" ] ]",
        "\"blockSpecs\": [ [ \"r\" ], [ \"<b>\", \"x\" ] ]"},
       {"a key met as block text keeps its colon", "\"blockSpecs\": [ [ \"r\" ] ], \"menus\": { }",
@@ -98,8 +98,8 @@ TEST(ProjectTranslation, EnglishKeepsEveryTextAndNotesNoPair) {
 }
 
 TEST(ProjectTranslation, EscapesWhatALanguageFileBrings) {
-  const auto kHostile = Dictionary({{"turn %m.motor on", "say \"hi\" \\ back\nslash\t\x01"},
-                                    {"motor A", "Motor \"A\""}});
+  const auto kHostile =
+      Dictionary({{"turn %m.motor on", "say \"hi\" \\ back\nslash\t\x01"}, {"motor A", "Motor \"A\""}});
   const std::string got = TranslateProjectText(kProject, kHostile, "Fr\"an\\çais");
   QJsonParseError error{};
   QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(got), &error);

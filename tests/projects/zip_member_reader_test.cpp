@@ -32,10 +32,9 @@ void ClaimSize(const std::filesystem::path& file, uint32_t size) {
 
 TEST(ProjectZipReader, FindsMembersByNameIgnoringCase) {
   TempFolder dir;
-  ASSERT_TRUE(Zip::WriteArchive(dir / "p.sb2", {{"0.png", kBinary},
-                                                {"Project.JSON", "{}"},
-                                                {"empty.wav", ""},
-                                                {"project.json", "second of the name"}}));
+  ASSERT_TRUE(Zip::WriteArchive(
+      dir / "p.sb2",
+      {{"0.png", kBinary}, {"Project.JSON", "{}"}, {"empty.wav", ""}, {"project.json", "second of the name"}}));
   const std::string path = (dir / "p.sb2").string();
   std::string bytes = "stale";
   EXPECT_EQ(Zip::ReadMember(path, "project.json", bytes), ReadResult::Ok);

@@ -80,8 +80,8 @@ bool EditorClient::sendRaw(const std::string& bytes) {
 
 std::string EditorClient::request(const std::string& path) const {
   // Header lines as the editor's player sends them on a keep-alive connection.
-  return "GET " + path + " HTTP/1.1\r\n" + "Host: " + host_ + ":" + std::to_string(port_) + "\r\n" +
-         "Accept: */*\r\n" + "Connection: keep-alive\r\n\r\n";
+  return "GET " + path + " HTTP/1.1\r\n" + "Host: " + host_ + ":" + std::to_string(port_) + "\r\n" + "Accept: */*\r\n" +
+         "Connection: keep-alive\r\n\r\n";
 }
 
 bool EditorClient::ReadAvailable() {

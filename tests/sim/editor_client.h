@@ -10,7 +10,7 @@ namespace sim {
 
 struct HttpResponse {
   std::string statusLine;  // "HTTP/1.1 200 OK"
-  std::string headers;     // the header lines after the status line, CR LF separated
+  std::string headers;  // the header lines after the status line, CR LF separated
   std::string body;
 };
 
@@ -42,9 +42,9 @@ class EditorClient {
   std::string request(const std::string& path) const;
 
   // One response, by its Content-Length (or up to the close without one).
-  std::optional<HttpResponse> readResponse(int timeoutMs = 2000);           // pumps the loop
-  std::optional<HttpResponse> readResponseBlocking(int timeoutMs = 2000);   // no Qt
-  std::optional<HttpResponse> get(const std::string& path, int timeoutMs = 2000);          // pumps
+  std::optional<HttpResponse> readResponse(int timeoutMs = 2000);  // pumps the loop
+  std::optional<HttpResponse> readResponseBlocking(int timeoutMs = 2000);  // no Qt
+  std::optional<HttpResponse> get(const std::string& path, int timeoutMs = 2000);  // pumps
   std::optional<HttpResponse> getBlocking(const std::string& path, int timeoutMs = 2000);  // no Qt
 
  private:

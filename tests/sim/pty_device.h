@@ -19,10 +19,10 @@ class PtyDevice : public QObject {
   Q_OBJECT
  public:
   enum class Mode {
-    Answer,          // onBytes sees what the program writes
-    Silent,          // what the program writes is taken and dropped: a device that stopped answering
-    Babble,          // every write is answered with garbage instead
-    HangUpOnWrite,   // the next write makes the device hang up without answering
+    Answer,  // onBytes sees what the program writes
+    Silent,  // what the program writes is taken and dropped: a device that stopped answering
+    Babble,  // every write is answered with garbage instead
+    HangUpOnWrite,  // the next write makes the device hang up without answering
   };
 
   PtyDevice();

@@ -22,37 +22,37 @@ constexpr uint8_t kMotor = 240;
 }  // namespace WeDoDevice
 
 struct WeDoPort {
-    uint8_t raw = 0;
-    uint8_t id = WeDoDevice::kNothing;
+  uint8_t raw = 0;
+  uint8_t id = WeDoDevice::kNothing;
 };
 
 // The 8-byte input report of these readings.
 std::string WeDoInputReport(uint8_t supply, const WeDoPort& a, const WeDoPort& b);
 
 class WeDoHubSim {
-public:
-    static constexpr uint16_t kVendorId = 0x0694;
-    static constexpr uint16_t kProductId = 3;
-    static constexpr int kReportIntervalMs = 10;
+ public:
+  static constexpr uint16_t kVendorId = 0x0694;
+  static constexpr uint16_t kProductId = 3;
+  static constexpr int kReportIntervalMs = 10;
 
-    // Adds the hub to the backend; it starts reporting once it is opened.
-    explicit WeDoHubSim(HidTestBackend& backend, const std::string& product = "LEGO USB Hub V1.00");
+  // Adds the hub to the backend; it starts reporting once it is opened.
+  explicit WeDoHubSim(HidTestBackend& backend, const std::string& product = "LEGO USB Hub V1.00");
 
-    uint8_t supply = 153;  // 7.497 V
-    WeDoPort portA, portB;
-    // False keeps the hub quiet between the reports a test sends itself.
-    bool reporting = true;
+  uint8_t supply = 153;  // 7.497 V
+  WeDoPort portA, portB;
+  // False keeps the hub quiet between the reports a test sends itself.
+  bool reporting = true;
 
-    // Sends the current readings now instead of waiting for the next report.
-    void report();
-    const std::vector<std::string>& outputReports() const { return device_.outputReports(); }
-    void unplug() { device_.unplug(); }
-    bool isOpen() const { return device_.isOpen(); }
-    FakeHidDevice& device() { return device_; }
+  // Sends the current readings now instead of waiting for the next report.
+  void report();
+  const std::vector<std::string>& outputReports() const { return device_.outputReports(); }
+  void unplug() { device_.unplug(); }
+  bool isOpen() const { return device_.isOpen(); }
+  FakeHidDevice& device() { return device_; }
 
-private:
-    FakeHidDevice& device_;
-    QTimer timer_;
+ private:
+  FakeHidDevice& device_;
+  QTimer timer_;
 };
 
 }  // namespace sim

@@ -23,7 +23,12 @@ namespace {
 TEST(UiBoardChoice, EachBoardSetsPortLabelAndControls) {
   uitest::MainWindowRig rig;
   winMain& w = rig.Open();
-  const struct { const char* board; int port; const char* label; bool bled112, serial; } kBoards[] = {
+  const struct {
+    const char* board;
+    int port;
+    const char* label;
+    bool bled112, serial;
+  } kBoards[] = {
       {"WeDo", 17301, "USB Port", false, false},
       {"WeDo 2.0", 17311, "BLED112 Serial Port", true, true},
       {"SBrick", 17310, "BLED112 Serial Port", true, true},

@@ -84,7 +84,10 @@ TEST_F(UiChooserTest, ReturnPressesConnectAndTheListGrowsWithTheWindow) {
 }
 
 TEST(UiChooser, AddressOfRow) {
-  const struct { const char* row; const char* address; } kRows[] = {
+  const struct {
+    const char* row;
+    const char* address;
+  } kRows[] = {
       {"12:34:56:78:9A:BC - SBrick", "12:34:56:78:9A:BC"},
       {"12:34:56:78:9A:BC - ", "12:34:56:78:9A:BC"},
       {"  no separator here  ", "no separator here"},

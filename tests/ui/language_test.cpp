@@ -53,7 +53,8 @@ TEST(UiLanguage, SwitchTranslatesTheWindowAndBack) {
   EXPECT_EQ(w.lblComPort->Text(), Foreign::Foreign("USB Serial Port"));
   EXPECT_EQ(rig.StatusText(), Foreign::Foreign("Not connected to %1", {"PicoBoard"}));
   EXPECT_EQ(w.lblVersion->text().toStdString(), Foreign::Foreign("Veltrix Version %1", {"1.0.0"}));
-  EXPECT_EQ(w.windowTitle().toStdString(), Foreign::Foreign("Veltrix(Mac) - " + Foreign::Foreign("Corvantis") + " (17302)"));
+  EXPECT_EQ(w.windowTitle().toStdString(),
+            Foreign::Foreign("Veltrix(Mac) - " + Foreign::Foreign("Corvantis") + " (17302)"));
 
   Choose(w, "English");
   EXPECT_EQ(w.btnConnect->text().toStdString(), "Connect");

@@ -26,19 +26,34 @@ TEST(UiLayout, ControlsStandAtTheirDesignPlacesWithTheirNames) {
 
   // Widths of the auto-sizing controls follow their texts; 0 means "not checked".
   // The combo box and Disconnect show their places after opening.
-  const struct { const char* name; int left, top, width, height; } kPlaces[] = {
-      {"grpConnectedMode", 18, 295, 443, 110}, {"btnDisconnect", 29, 360, 0, 30},
-      {"btnConnect", 29, 360, 0, 30},          {"ledCommsLinkStatus", 37, 328, 13, 13},
-      {"txtLedStatus", 71, 324, 370, 22},      {"btnTest", 348, 360, 85, 30},
-      {"grpTarget", 18, 14, 443, 261},         {"cboComPort", 29, 102, 307, 28},
-      {"lblComPort", 29, 80, 0, 20},           {"popBoard", 29, 40, 307, 28},
-      {"btnHelp", 348, 36, 85, 30},            {"popComPort", 29, 102, 307, 28},
-      {"lnkRefresh", 29, 133, 0, 20},          {"popTemplateFiles", 29, 200, 307, 28},
-      {"lblTemplate", 29, 177, 0, 20},         {"btnOpenTemplateFile", 348, 235, 85, 30},
-      {"lnkOpenDeviceManager", 29, 152, 0, 20}, {"lnkBLED112", 231, 80, 0, 20},
-      {"lnkBLEDReset", 348, 105, 0, 20},       {"btnSaveTemplateFile", 348, 195, 85, 30},
-      {"txtDebug", 473, 22, 258, 376},         {"lblVersion", 483, 402, 248, 18},
-      {"imgLanguages", 18, 410, 18, 18},       {"popupLanguages", 18, 410, 80, 18},
+  const struct {
+    const char* name;
+    int left, top, width, height;
+  } kPlaces[] = {
+      {"grpConnectedMode", 18, 295, 443, 110},
+      {"btnDisconnect", 29, 360, 0, 30},
+      {"btnConnect", 29, 360, 0, 30},
+      {"ledCommsLinkStatus", 37, 328, 13, 13},
+      {"txtLedStatus", 71, 324, 370, 22},
+      {"btnTest", 348, 360, 85, 30},
+      {"grpTarget", 18, 14, 443, 261},
+      {"cboComPort", 29, 102, 307, 28},
+      {"lblComPort", 29, 80, 0, 20},
+      {"popBoard", 29, 40, 307, 28},
+      {"btnHelp", 348, 36, 85, 30},
+      {"popComPort", 29, 102, 307, 28},
+      {"lnkRefresh", 29, 133, 0, 20},
+      {"popTemplateFiles", 29, 200, 307, 28},
+      {"lblTemplate", 29, 177, 0, 20},
+      {"btnOpenTemplateFile", 348, 235, 85, 30},
+      {"lnkOpenDeviceManager", 29, 152, 0, 20},
+      {"lnkBLED112", 231, 80, 0, 20},
+      {"lnkBLEDReset", 348, 105, 0, 20},
+      {"btnSaveTemplateFile", 348, 195, 85, 30},
+      {"txtDebug", 473, 22, 258, 376},
+      {"lblVersion", 483, 402, 248, 18},
+      {"imgLanguages", 18, 410, 18, 18},
+      {"popupLanguages", 18, 410, 80, 18},
   };
   for (const auto& p : kPlaces) {
     SCOPED_TRACE(p.name);

@@ -14,10 +14,14 @@ namespace {
 TEST(UiTestWindow, CaptionsFollowTheBoardInAnyCase) {
   uitest::MainWindowRig rig;
   rig.Open();
-  const struct { const char* board; const char* first; const char* fourth; } kBoards[] = {
-      {"PicoBoard", "Motor 1 on", "Motor 2 Off"},   {"WeDo", "Motor 1 on", "Motor 2 Off"},
-      {"bb8", "Tail Light On", "Test Colours"},     {"ev3", "Motor A Forward 360", "Play Tone"},
-      {"WeDo 2.0", "LED red", "All Motors Off"},    {"SBrick", "LED Flashing", "All Motors Off"},
+  const struct {
+    const char* board;
+    const char* first;
+    const char* fourth;
+  } kBoards[] = {
+      {"PicoBoard", "Motor 1 on", "Motor 2 Off"}, {"WeDo", "Motor 1 on", "Motor 2 Off"},
+      {"bb8", "Tail Light On", "Test Colours"},   {"ev3", "Motor A Forward 360", "Play Tone"},
+      {"WeDo 2.0", "LED red", "All Motors Off"},  {"SBrick", "LED Flashing", "All Motors Off"},
       {"Nobody", "Motor 1 on", "Motor 2 Off"},
   };
   for (const auto& b : kBoards) {
@@ -34,8 +38,8 @@ TEST(UiTestWindow, CaptionsFollowTheBoardInAnyCase) {
 
 TEST(UiTestWindow, ButtonsAndClosingRunTheBoardsRow) {
   std::vector<std::string> calls;
-  TestRows::Install("NXT", {[&](int b) { calls.push_back("press " + std::to_string(b)); },
-                            [&] { calls.push_back("close"); }});
+  TestRows::Install("NXT",
+                    {[&](int b) { calls.push_back("press " + std::to_string(b)); }, [&] { calls.push_back("close"); }});
   uitest::MainWindowRig rig;
   winMain& w = rig.Open();
   App::useBoard = "nxt";

@@ -68,7 +68,9 @@ std::string PenLayerPng() {
   return EncodePng(kStageWidth, kStageHeight, std::string(size_t(kStageWidth) * kStageHeight * 4, '\0'));
 }
 
-std::string BackdropPng() { return EncodePng(kStageWidth, kStageHeight, Pixels(kStageWidth, kStageHeight, BackdropPixel)); }
+std::string BackdropPng() {
+  return EncodePng(kStageWidth, kStageHeight, Pixels(kStageWidth, kStageHeight, BackdropPixel));
+}
 
 std::string RobotSvg(bool lit) {
   const std::string lamp = lit ? "#ffcc33" : "#aa3333";
@@ -76,13 +78,19 @@ std::string RobotSvg(bool lit) {
   return "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"96\" height=\"112\" "
          "viewBox=\"0 0 96 112\">\n"
          "  <line x1=\"48\" y1=\"8\" x2=\"48\" y2=\"22\" stroke=\"#556677\" stroke-width=\"4\"/>\n"
-         "  <circle cx=\"48\" cy=\"8\" r=\"6\" fill=\"" + lamp + "\"/>\n"
+         "  <circle cx=\"48\" cy=\"8\" r=\"6\" fill=\"" +
+         lamp +
+         "\"/>\n"
          "  <rect x=\"8\" y=\"22\" width=\"80\" height=\"58\" rx=\"12\" fill=\"#99bbcc\" stroke=\"#445566\" "
          "stroke-width=\"4\"/>\n"
          "  <circle cx=\"32\" cy=\"46\" r=\"10\" fill=\"#ffffff\"/>\n"
          "  <circle cx=\"64\" cy=\"46\" r=\"10\" fill=\"#ffffff\"/>\n"
-         "  <circle cx=\"32\" cy=\"46\" r=\"5\" fill=\"" + eyes + "\"/>\n"
-         "  <circle cx=\"64\" cy=\"46\" r=\"5\" fill=\"" + eyes + "\"/>\n"
+         "  <circle cx=\"32\" cy=\"46\" r=\"5\" fill=\"" +
+         eyes +
+         "\"/>\n"
+         "  <circle cx=\"64\" cy=\"46\" r=\"5\" fill=\"" +
+         eyes +
+         "\"/>\n"
          "  <rect x=\"30\" y=\"64\" width=\"36\" height=\"7\" rx=\"3\" fill=\"#334455\"/>\n"
          "  <rect x=\"22\" y=\"84\" width=\"52\" height=\"22\" rx=\"6\" fill=\"#778899\" stroke=\"#445566\" "
          "stroke-width=\"3\"/>\n"

@@ -12,11 +12,11 @@ struct Sound {
   uint32_t rate;
 };
 
-std::string PenLayerPng();        // 0.png: the empty, fully transparent pen layer
-std::string BackdropPng();        // 3.png: sky, hills and sun, 480 x 360
-std::string RobotSvg(bool lit);   // 1.svg and 2.svg: the robot, antenna dark or lit
-Sound BeepWav();                  // 0.wav: the robot's short beep
-Sound ChimeWav();                 // 1.wav: the stage's two-note chime
+std::string PenLayerPng();  // 0.png: the empty, fully transparent pen layer
+std::string BackdropPng();  // 3.png: sky, hills and sun, 480 x 360
+std::string RobotSvg(bool lit);  // 1.svg and 2.svg: the robot, antenna dark or lit
+Sound BeepWav();  // 0.wav: the robot's short beep
+Sound ChimeWav();  // 1.wav: the stage's two-note chime
 
 constexpr int kStageWidth = 480;
 constexpr int kStageHeight = 360;

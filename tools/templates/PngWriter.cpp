@@ -18,8 +18,8 @@ void putChunk(std::string& out, const char* type, const std::string& data) {
   putU32be(out, static_cast<uint32_t>(data.size()));
   std::string typed = std::string(type, 4) + data;
   out += typed;
-  putU32be(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
-                                            static_cast<uInt>(typed.size()))));
+  putU32be(out, static_cast<uint32_t>(
+                    crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
 }
 
 }  // namespace

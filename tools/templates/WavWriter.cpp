@@ -23,12 +23,12 @@ std::string EncodeWav(const std::vector<int16_t>& samples, uint32_t sampleRate) 
   putU32le(wav, 36 + dataBytes);  // the rest of the file after this field
   wav += "WAVEfmt ";
   putU32le(wav, 16);  // size of the PCM format block
-  putU16le(wav, 1);   // PCM
+  putU16le(wav, 1);  // PCM
   putU16le(wav, kChannels);
   putU32le(wav, sampleRate);
   putU32le(wav, sampleRate * kChannels * kBytesPerSample);  // bytes per second
-  putU16le(wav, kChannels * kBytesPerSample);                // bytes per frame
-  putU16le(wav, 16);                                         // bits per sample
+  putU16le(wav, kChannels * kBytesPerSample);  // bytes per frame
+  putU16le(wav, 16);  // bits per sample
   wav += "data";
   putU32le(wav, dataBytes);
   for (int16_t s : samples) putU16le(wav, static_cast<uint16_t>(s));

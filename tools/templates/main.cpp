@@ -29,13 +29,13 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 // Scratch 2 names a costume or sound by the MD5 of its bytes and its ending.
 std::string Md5Name(const std::string& bytes, const std::string& ending) {
-  QByteArray hash = QCryptographicHash::hash(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())),
-                                             QCryptographicHash::Md5);
+  QByteArray hash =
+      QCryptographicHash::hash(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())), QCryptographicHash::Md5);
   return hash.toHex().toStdString() + ending;
 }
 
 struct Media {
-  std::map<std::string, std::string> members;       // member name -> bytes
+  std::map<std::string, std::string> members;  // member name -> bytes
   std::map<std::string, std::string> placeholders;  // "@...@" -> text
 };
 
@@ -72,8 +72,8 @@ std::string ProjectJson(const std::string& skeleton, const std::string& extensio
          FillPlaceholders(skeleton.substr(at + marker.size()), media);
 }
 
-void BuildTemplate(const std::filesystem::path& sources, const std::filesystem::path& output,
-                   const std::string& board, const std::string& skeleton, const Media& media) {
+void BuildTemplate(const std::filesystem::path& sources, const std::filesystem::path& output, const std::string& board,
+                   const std::string& skeleton, const Media& media) {
   std::vector<Zip::Member> members;
   for (const char* name : ProjectRewrite::kMediaMembers) members.push_back({name, media.members.at(name)});
   members.push_back({"project.json", ProjectJson(skeleton, ReadFile(sources / board / "extension.json"), media)});

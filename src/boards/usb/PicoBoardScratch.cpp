@@ -12,8 +12,8 @@ namespace PicoBoard {
 namespace {
 
 struct PollLine {
-    const char* name;
-    const std::string* value;
+  const char* name;
+  const std::string* value;
 };
 
 // The same values twice: once under the reporter names, once under the
@@ -47,12 +47,12 @@ constexpr const char* kCrLf = "\r\n";
 }  // namespace
 
 void HandleScratch(std::string& reply, const std::vector<std::string>& path) {
-    if (!platform::TextEquals(UsbBoards::PathElement(path, 1), "poll")) return;
-    for (const PollLine& line : kPollLines) reply += line.name + *line.value + kCrLf;
-    if (ComLink::flgComPortLinkEstablished)
-        reply += "_success " + Foreign::Foreign("PicoBoard Connected") + kCrLf;
-    else
-        reply += "_problem " + Foreign::Foreign("Veltrix plugin not communicating with PicoBoard") + kCrLf;
+  if (!platform::TextEquals(UsbBoards::PathElement(path, 1), "poll")) return;
+  for (const PollLine& line : kPollLines) reply += line.name + *line.value + kCrLf;
+  if (ComLink::flgComPortLinkEstablished)
+    reply += "_success " + Foreign::Foreign("PicoBoard Connected") + kCrLf;
+  else
+    reply += "_problem " + Foreign::Foreign("Veltrix plugin not communicating with PicoBoard") + kCrLf;
 }
 
 }  // namespace PicoBoard

@@ -16,8 +16,7 @@ namespace WeDo {
 inline bool MotorAOn = false, MotorBOn = false, MotorCOn = false, MotorDOn = false;
 // Switched off while running: the motor may still turn, so its port is not
 // sampled until the coast timer clears the flag.
-inline bool MotorACoasting = false, MotorBCoasting = false, MotorCCoasting = false,
-            MotorDCoasting = false;
+inline bool MotorACoasting = false, MotorBCoasting = false, MotorCCoasting = false, MotorDCoasting = false;
 inline int32_t MotorAPower = 100, MotorBPower = 100, MotorCPower = 100, MotorDPower = 100;
 // Below 0 reverse, otherwise forward.
 inline int32_t MotorADir = 0, MotorBDir = 0, MotorCDir = 0, MotorDDir = 0;

@@ -8,8 +8,8 @@ namespace UsbBoards {
 
 // The element at index, or "" when the path is shorter.
 inline const std::string& PathElement(const std::vector<std::string>& path, size_t index) {
-    static const std::string kMissing;
-    return index < path.size() ? path[index] : kMissing;
+  static const std::string kMissing;
+  return index < path.size() ? path[index] : kMissing;
 }
 
 }  // namespace UsbBoards

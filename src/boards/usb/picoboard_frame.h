@@ -9,33 +9,33 @@
 
 namespace PicoBoard {
 
-constexpr char kRequest = 0x01;        // the board answers each one with a frame
-constexpr size_t kFrameSize = 18;      // nine high/low pairs
-constexpr int kFirstChannel = 15;      // firmware version; then channels 0..7
-constexpr int kChannelCount = 16;      // the channel field has four bits
+constexpr char kRequest = 0x01;  // the board answers each one with a frame
+constexpr size_t kFrameSize = 18;  // nine high/low pairs
+constexpr int kFirstChannel = 15;  // firmware version; then channels 0..7
+constexpr int kChannelCount = 16;  // the channel field has four bits
 
 // Channel numbers as the board assigns them.
 enum Channel : int {
-    kResistanceD = 0,
-    kResistanceC = 1,
-    kResistanceB = 2,
-    kButton = 3,
-    kResistanceA = 4,
-    kLight = 5,
-    kSound = 6,
-    kSlider = 7,
-    kFirmware = 15,
+  kResistanceD = 0,
+  kResistanceC = 1,
+  kResistanceB = 2,
+  kButton = 3,
+  kResistanceA = 4,
+  kLight = 5,
+  kSound = 6,
+  kSlider = 7,
+  kFirmware = 15,
 };
 
 struct Frame {
-    std::array<int32_t, kChannelCount> value{};  // 10-bit value by channel
+  std::array<int32_t, kChannelCount> value{};  // 10-bit value by channel
 };
 
 // High byte: bit 7 set, channel in bits 6..3, value bits 9..7; low byte:
 // bit 7 clear, value bits 6..0.
 struct Pair {
-    int channel;
-    int32_t value;
+  int channel;
+  int32_t value;
 };
 std::optional<Pair> DecodePair(uint8_t hi, uint8_t lo);
 

@@ -22,8 +22,8 @@ int32_t TiltClass(int32_t raw);
 // The first tilt and the first distance sensor of a report give the board's
 // tilt and distance values; a slot once filled stays as it is.
 struct SensorSlots {
-    std::string sValueTilt;
-    std::string sValueDistance;
+  std::string sValueTilt;
+  std::string sValueDistance;
 };
 
 // TAB and the scaled value, or "" for a device without one.
@@ -35,20 +35,19 @@ std::string ScaleVoltage(int32_t raw);
 // One port as the decoder needs it: an output that is on or still coasting
 // is not sampled, so the panel shows its power and its old ID stays.
 struct PortState {
-    bool held = false;
-    int32_t lastId = 0;
-    int32_t power = 0;
+  bool held = false;
+  int32_t lastId = 0;
+  int32_t power = 0;
 };
 
 struct DecodedReport {
-    int32_t IDA = 0, IDB = 0;
-    std::string sensorA, sensorB;
-    SensorSlots found;
-    std::string panel;  // live-panel table, CR LF line ends
+  int32_t IDA = 0, IDB = 0;
+  std::string sensorA, sensorB;
+  SensorSlots found;
+  std::string panel;  // live-panel table, CR LF line ends
 };
 
 // nullopt for a report too short to hold both ports.
-std::optional<DecodedReport> DecodeInputReport(std::string_view report, const PortState& a,
-                                               const PortState& b);
+std::optional<DecodedReport> DecodeInputReport(std::string_view report, const PortState& a, const PortState& b);
 
 }  // namespace WeDo

@@ -10,8 +10,8 @@ constexpr char kLf = '\n';
 // Tilt classes 1..4 set one direction each besides "any"; order of the lines
 // is any, up, down, left, right.
 struct TiltRow {
-    const char* tilt;
-    bool up, down, left, right;
+  const char* tilt;
+  bool up, down, left, right;
 };
 constexpr std::array<TiltRow, 4> kTiltRows{{
     {"1", false, true, false, false},
@@ -21,37 +21,36 @@ constexpr std::array<TiltRow, 4> kTiltRows{{
 }};
 
 std::string Trimmed(const std::string& s) {
-    const size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+  const size_t first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
 const char* Bool(bool b) { return b ? " true" : " false"; }
 
 }  // namespace
 
-std::string PollAnswer(const PollValues& values, const std::string& busy,
-                       const std::string& statusLine) {
-    std::string out;
-    out += "distance" + values.sValueDistance + kLf;
-    out += "tilt" + values.sValueTilt + kLf;
-    out += "sensorA" + values.sensorA + kLf;
-    out += "sensorB" + values.sensorB + kLf;
+std::string PollAnswer(const PollValues& values, const std::string& busy, const std::string& statusLine) {
+  std::string out;
+  out += "distance" + values.sValueDistance + kLf;
+  out += "tilt" + values.sValueTilt + kLf;
+  out += "sensorA" + values.sensorA + kLf;
+  out += "sensorB" + values.sensorB + kLf;
 
-    TiltRow row{"", false, false, false, false};
-    const std::string tilt = Trimmed(values.sValueTilt);
-    for (const TiltRow& r : kTiltRows)
-        if (tilt == r.tilt) row = r;
-    const bool any = row.up || row.down || row.left || row.right;
-    out += std::string("isTilted/any") + Bool(any) + kLf;
-    out += std::string("isTilted/up") + Bool(row.up) + kLf;
-    out += std::string("isTilted/down") + Bool(row.down) + kLf;
-    out += std::string("isTilted/left") + Bool(row.left) + kLf;
-    out += std::string("isTilted/right") + Bool(row.right) + kLf;
+  TiltRow row{"", false, false, false, false};
+  const std::string tilt = Trimmed(values.sValueTilt);
+  for (const TiltRow& r : kTiltRows)
+    if (tilt == r.tilt) row = r;
+  const bool any = row.up || row.down || row.left || row.right;
+  out += std::string("isTilted/any") + Bool(any) + kLf;
+  out += std::string("isTilted/up") + Bool(row.up) + kLf;
+  out += std::string("isTilted/down") + Bool(row.down) + kLf;
+  out += std::string("isTilted/left") + Bool(row.left) + kLf;
+  out += std::string("isTilted/right") + Bool(row.right) + kLf;
 
-    if (!busy.empty()) out += "_busy" + busy + kLf;
-    out += statusLine + kLf;
-    return out;
+  if (!busy.empty()) out += "_busy" + busy + kLf;
+  out += statusLine + kLf;
+  return out;
 }
 
 }  // namespace WeDo

@@ -6,12 +6,11 @@
 namespace WeDo {
 
 struct PollValues {
-    std::string sValueDistance, sValueTilt, sensorA, sensorB;
+  std::string sValueDistance, sValueTilt, sensorA, sensorB;
 };
 
 // busy: the busy list with its leading blanks, "" when no timed block runs.
 // statusLine: "_success ..." or "_problem ..." without a line end.
-std::string PollAnswer(const PollValues& values, const std::string& busy,
-                       const std::string& statusLine);
+std::string PollAnswer(const PollValues& values, const std::string& busy, const std::string& statusLine);
 
 }  // namespace WeDo

@@ -9,46 +9,46 @@ namespace {
 constexpr const char* kBridgeLine = "_success PicoBoard is connected\r\n";
 
 std::string Poll(const std::string& command = "poll") {
-    std::string reply = kBridgeLine;
-    PicoBoard::HandleScratch(reply, {"", command});
-    return reply;
+  std::string reply = kBridgeLine;
+  PicoBoard::HandleScratch(reply, {"", command});
+  return reply;
 }
 
 TEST(PicoBoardPoll, BeforeAnyFrameTheNamesStandAlone) {
-    EXPECT_EQ(Poll(), std::string(kBridgeLine) +
-                          "resistance-A\r\nresistance-B\r\nresistance-C\r\nresistance-D\r\n"
-                          "button\r\nlight\r\nsound\r\nslider\r\n"
-                          "sensor/resistance-A\r\nsensor/resistance-B\r\nsensor/resistance-C\r\n"
-                          "sensor/resistance-D\r\nsensor/button\r\nsensor/light\r\nsensor/sound\r\n"
-                          "sensor/slider\r\n"
-                          "getSensorBooleanValue/A-connected\r\ngetSensorBooleanValue/B-connected\r\n"
-                          "getSensorBooleanValue/C-connected\r\ngetSensorBooleanValue/D-connected\r\n"
-                          "getSensorBooleanValue/button-pressed\r\n"
-                          "_problem Veltrix plugin not communicating with PicoBoard\r\n");
+  EXPECT_EQ(Poll(), std::string(kBridgeLine) +
+                        "resistance-A\r\nresistance-B\r\nresistance-C\r\nresistance-D\r\n"
+                        "button\r\nlight\r\nsound\r\nslider\r\n"
+                        "sensor/resistance-A\r\nsensor/resistance-B\r\nsensor/resistance-C\r\n"
+                        "sensor/resistance-D\r\nsensor/button\r\nsensor/light\r\nsensor/sound\r\n"
+                        "sensor/slider\r\n"
+                        "getSensorBooleanValue/A-connected\r\ngetSensorBooleanValue/B-connected\r\n"
+                        "getSensorBooleanValue/C-connected\r\ngetSensorBooleanValue/D-connected\r\n"
+                        "getSensorBooleanValue/button-pressed\r\n"
+                        "_problem Veltrix plugin not communicating with PicoBoard\r\n");
 }
 
 TEST(PicoBoardPoll, ValuesAndTheLinkStatus) {
-    PicoBoard::sValueResistanceA = " 50";
-    PicoBoard::sValueSlider = " 100";
-    PicoBoard::sBooleanValueResistanceA = " true";
-    PicoBoard::sBooleanValueButton = " false";
-    ComLink::flgComPortLinkEstablished = true;
-    const std::string reply = Poll("POLL");
-    EXPECT_NE(reply.find("\r\nresistance-A 50\r\n"), std::string::npos);
-    EXPECT_NE(reply.find("\r\nsensor/slider 100\r\n"), std::string::npos);
-    EXPECT_NE(reply.find("\r\ngetSensorBooleanValue/A-connected true\r\n"), std::string::npos);
-    EXPECT_NE(reply.find("\r\ngetSensorBooleanValue/button-pressed false\r\n_success PicoBoard Connected\r\n"),
-              std::string::npos);
+  PicoBoard::sValueResistanceA = " 50";
+  PicoBoard::sValueSlider = " 100";
+  PicoBoard::sBooleanValueResistanceA = " true";
+  PicoBoard::sBooleanValueButton = " false";
+  ComLink::flgComPortLinkEstablished = true;
+  const std::string reply = Poll("POLL");
+  EXPECT_NE(reply.find("\r\nresistance-A 50\r\n"), std::string::npos);
+  EXPECT_NE(reply.find("\r\nsensor/slider 100\r\n"), std::string::npos);
+  EXPECT_NE(reply.find("\r\ngetSensorBooleanValue/A-connected true\r\n"), std::string::npos);
+  EXPECT_NE(reply.find("\r\ngetSensorBooleanValue/button-pressed false\r\n_success PicoBoard Connected\r\n"),
+            std::string::npos);
 }
 
 TEST(PicoBoardPoll, OtherCommandsLeaveTheReplyAlone) {
-    for (const char* command : {"reset_all", "motorOn", ""}) {
-        SCOPED_TRACE(command);
-        EXPECT_EQ(Poll(command), kBridgeLine);
-    }
-    std::string reply = "x";
-    PicoBoard::HandleScratch(reply, {});
-    EXPECT_EQ(reply, "x");
+  for (const char* command : {"reset_all", "motorOn", ""}) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(Poll(command), kBridgeLine);
+  }
+  std::string reply = "x";
+  PicoBoard::HandleScratch(reply, {});
+  EXPECT_EQ(reply, "x");
 }
 
 }  // namespace

@@ -14,31 +14,31 @@ class winMain;
 namespace usbtest {
 
 class UsbRig {
-    // First, so that the application object already sees the private home.
-    sim::PrivateHome home_{"usb"};
+  // First, so that the application object already sees the private home.
+  sim::PrivateHome home_{"usb"};
 
-public:
-    UsbRig();
-    ~UsbRig();
-    UsbRig(const UsbRig&) = delete;
-    UsbRig& operator=(const UsbRig&) = delete;
+ public:
+  UsbRig();
+  ~UsbRig();
+  UsbRig(const UsbRig&) = delete;
+  UsbRig& operator=(const UsbRig&) = delete;
 
-    // Start-up as main() runs it: board rows, the application's Open
-    // handler, the main window.
-    winMain& Open();
+  // Start-up as main() runs it: board rows, the application's Open
+  // handler, the main window.
+  winMain& Open();
 
-    // Chooses the board, types the port (for a serial board) and presses
-    // Connect, as the user does. The recorded dialogs start afresh.
-    void Connect(const std::string& board, const std::string& port = "");
-    void Disconnect();
+  // Chooses the board, types the port (for a serial board) and presses
+  // Connect, as the user does. The recorded dialogs start afresh.
+  void Connect(const std::string& board, const std::string& port = "");
+  void Disconnect();
 
-    std::string StatusText() const;
-    std::string Lamp() const;
-    std::string LiveText() const;
-    bool ConnectShown() const;
+  std::string StatusText() const;
+  std::string Lamp() const;
+  std::string LiveText() const;
+  bool ConnectShown() const;
 
-    sim::DialogRecorder dialogs;
-    sim::HidTestBackend& hid;
+  sim::DialogRecorder dialogs;
+  sim::HidTestBackend& hid;
 };
 
 }  // namespace usbtest
