@@ -18,9 +18,18 @@ void ClientHandler::Event_DataAvailable() {
   // The board's handler may pump the event loop long enough for the editor to
   // give up and the server to delete this connection.
   QPointer<ClientHandler> alive(this);
-  for (;;) {
+  for (int answered = 0;; ++answered) {
     if (!Utility::flgServerRunning) {
       Close();
+      return;
+    }
+    // A client that sends without reading gets nothing more handled until it
+    // has taken its answers; the socket calls again once they drained.
+    if (WriteBacklogged()) return;
+    // One connection's burst must not hold up the editor's other connections
+    // and the window: the rest of it waits for the next loop turn.
+    if (answered == kRequestsPerTurn) {
+      ComeBackLater();
       return;
     }
     RequestFraming::Result next = RequestFraming::Take(Lookahead());
@@ -31,14 +40,15 @@ void ClientHandler::Event_DataAvailable() {
         Close();
         return;
       case RequestFraming::Step::Skip:
-        Read(next.length);
+        Discard(next.length);
         continue;
       case RequestFraming::Step::Request:
         break;
     }
     // The body, if any, goes with the header block: nothing the editor sends
     // needs it.
-    Read(next.length);
+    const std::string headerBlock(next.headerBlock);
+    Discard(next.length);
     std::string response, body;
     {
       // Cleared also when a board's handler throws, or the connection would
@@ -50,7 +60,7 @@ void ClientHandler::Event_DataAvailable() {
         }
       } handling{alive};
       handling_ = true;
-      Handle::Handle(this, next.headerBlock, response, body);
+      Handle::Handle(this, headerBlock, response, body);
     }
     if (!alive) return;
     // The user switched boards meanwhile: this connection belongs to a server
@@ -59,9 +69,11 @@ void ClientHandler::Event_DataAvailable() {
       Close();
       return;
     }
+    // One write: the answer leaves whole, in this loop turn. HEAD asks for
+    // the header block alone.
+    response += "\r\n";
+    if (!headerBlock.starts_with("HEAD ")) response += body;
     Write(response);
-    Write("\r\n");
-    if (!body.empty()) Write(body);
   }
 }
 

@@ -18,6 +18,10 @@ class SocketHandler : public platform::ServerSocket {
 // the order they arrived and keeps the connection open for the next one. While
 // Utility::flgServerRunning is false it closes itself instead of answering.
 class ClientHandler : public platform::TCPSocket {
+ public:
+  // A pipelined burst is answered this many requests per loop turn.
+  static constexpr int kRequestsPerTurn = 32;
+
  protected:
   void Event_DataAvailable() override;
   void Event_Error(int code) override;  // ignored: the editor reconnects by itself

@@ -1,19 +1,40 @@
 #include "platform/server_socket.h"
 
+#include <unistd.h>
+
 #include <QHostAddress>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <algorithm>
+#include <functional>
+
+#include "platform/event_loop.h"
 
 namespace platform {
 
-ServerSocket::ServerSocket(QObject* parent) : QObject(parent) {}
+// Hands each accepted descriptor to the server as it is: the connection is
+// then driven on the system's socket, without a Qt socket object.
+class ServerSocket::Listener : public QTcpServer {
+ public:
+  Listener(QObject* parent, std::function<void(int)> accepted) : QTcpServer(parent), accepted_(std::move(accepted)) {}
+
+ protected:
+  void incomingConnection(qintptr fd) override { accepted_(int(fd)); }
+
+ private:
+  std::function<void(int)> accepted_;
+};
+
+ServerSocket::ServerSocket(QObject* parent) : QObject(parent) {
+  housekeeping_.setInterval(500);
+  connect(&housekeeping_, &QTimer::timeout, this, [this] { Housekeeping(); });
+}
 
 ServerSocket::~ServerSocket() { StopListening(); }
 
 bool ServerSocket::Listen() {
   StopListening();
-  auto* v4 = new QTcpServer(this);
+  auto accepted = [this](int fd) { Accepted(fd); };
+  auto* v4 = new Listener(this, accepted);
   if (!v4->listen(QHostAddress::LocalHost, quint16(port_))) {
     delete v4;
     return false;
@@ -22,21 +43,24 @@ bool ServerSocket::Listen() {
   listeners_.push_back(v4);
   // The editor may resolve "localhost" to ::1. A machine without IPv6 simply
   // lacks this listener.
-  auto* v6 = new QTcpServer(this);
+  auto* v6 = new Listener(this, accepted);
   if (v6->listen(QHostAddress::LocalHostIPv6, quint16(port_)))
     listeners_.push_back(v6);
   else
     delete v6;
-  for (QTcpServer* l : listeners_) connect(l, &QTcpServer::newConnection, this, [this] { AcceptPending(); });
+  housekeeping_.start();
   return true;
 }
 
 void ServerSocket::StopListening() {
+  housekeeping_.stop();
   for (QTcpServer* l : listeners_) {
     l->close();
     l->deleteLater();
   }
   listeners_.clear();
+  for (int fd : waiting_) ::close(fd);
+  waiting_.clear();
   std::vector<TCPSocket*> open = std::move(sockets_);
   sockets_.clear();
   for (TCPSocket* s : open) {
@@ -52,28 +76,73 @@ int ServerSocket::ActiveConnections() const { return int(sockets_.size()); }
 
 TCPSocket* ServerSocket::Event_AddSocket() { return new TCPSocket; }
 
-void ServerSocket::AcceptPending() {
-  for (QTcpServer* l : listeners_) {
-    while (ActiveConnections() < MaximumSocketsConnected && l->hasPendingConnections()) {
-      QTcpSocket* raw = l->nextPendingConnection();
-      TCPSocket* s = Event_AddSocket();
-      if (!s) {
-        raw->abort();
-        raw->deleteLater();
-        continue;
-      }
-      s->setParent(this);
-      sockets_.push_back(s);
-      s->closed_ = [this, s] { Closed(s); };
-      s->Attach(raw);
+void ServerSocket::Accepted(int fd) {
+  waiting_.push_back(fd);
+  MakeRoom();
+  TakeWaiting();
+}
+
+void ServerSocket::MakeRoom() {
+  while (!waiting_.empty() && ActiveConnections() >= MaximumSocketsConnected) {
+    TCPSocket* victim = Victim();
+    if (!victim) break;
+    victim->Abort();  // leaves the pool at once
+  }
+}
+
+TCPSocket* ServerSocket::Victim() const {
+  TCPSocket* neverAnswered = nullptr;
+  TCPSocket* longestUnanswered = nullptr;
+  for (TCPSocket* s : sockets_) {
+    if (s->LastWriteMs() == 0) {
+      if (!neverAnswered || s->ConnectedAtMs() < neverAnswered->ConnectedAtMs()) neverAnswered = s;
+    } else if (!longestUnanswered || s->LastWriteMs() < longestUnanswered->LastWriteMs()) {
+      longestUnanswered = s;
     }
-    // A full pool leaves further clients in the system's listen queue; they
-    // are taken as soon as a connection closes.
-    if (ActiveConnections() >= MaximumSocketsConnected)
+  }
+  if (neverAnswered) return neverAnswered;
+  // Measured from the last answer, not the last byte: a crowd of idle
+  // newcomers must not make a polling editor look like the silent one.
+  if (longestUnanswered && Milliseconds() - longestUnanswered->LastWriteMs() >= kLiveMs) return longestUnanswered;
+  return nullptr;
+}
+
+void ServerSocket::TakeWaiting() {
+  while (ActiveConnections() < MaximumSocketsConnected && !waiting_.empty()) {
+    const int fd = waiting_.front();
+    waiting_.pop_front();
+    TCPSocket* s = Event_AddSocket();
+    if (!s) {
+      ::close(fd);
+      continue;
+    }
+    s->setParent(this);
+    sockets_.push_back(s);
+    s->closed_ = [this, s] { Closed(s); };
+    s->Attach(fd);
+  }
+  // Past the held newcomers, clients wait in the system's listen queue.
+  for (QTcpServer* l : listeners_) {
+    if (waiting_.size() >= kMaxWaiting)
       l->pauseAccepting();
     else
       l->resumeAccepting();
   }
+}
+
+void ServerSocket::Housekeeping() {
+  const int64_t now = Milliseconds();
+  const std::vector<TCPSocket*> open = sockets_;
+  for (TCPSocket* s : open) {
+    // A handler that waits for its device, or a peer that does not take its
+    // answers, holds bytes unread for a reason of its own.
+    if (s->UnreadSinceMs() != 0 && !s->Handling() && !s->WriteBacklogged() &&
+        now - s->UnreadSinceMs() >= kUnreadTimeoutMs)
+      s->Abort();
+  }
+  // A served connection may have gone quiet since the newcomer came.
+  MakeRoom();
+  TakeWaiting();
 }
 
 void ServerSocket::Closed(TCPSocket* s) {
@@ -82,7 +151,7 @@ void ServerSocket::Closed(TCPSocket* s) {
   sockets_.erase(it);
   s->closed_ = nullptr;
   s->Release();
-  AcceptPending();
+  TakeWaiting();
 }
 
 }  // namespace platform

@@ -1,49 +1,161 @@
 #include "platform/tcp_socket.h"
 
-#include <QTcpSocket>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
 #include <algorithm>
-#include <utility>
+#include <cerrno>
+
+#include "platform/event_loop.h"
 
 namespace platform {
+namespace {
+
+// One receive takes at most this much: a burst is read piece by piece as the
+// handler gets through it, never all at once.
+constexpr size_t kReceiveChunk = 64 * 1024;
+// Bytes already handled stay in front of the buffer until they are this many
+// and half of it, so that dropping them costs linear time over a burst.
+constexpr size_t kCompactAfter = 64 * 1024;
+
+bool WouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK || error == EINTR; }
+
+}  // namespace
 
 TCPSocket::TCPSocket() = default;
 
 TCPSocket::~TCPSocket() {
-  if (socket_) socket_->disconnect(this);
+  readNotifier_.reset();
+  writeNotifier_.reset();
+  if (fd_ >= 0) ::close(fd_);
 }
 
-void TCPSocket::Attach(QTcpSocket* s) {
-  socket_ = s;
-  s->setParent(this);
-  connect(s, &QTcpSocket::readyRead, this, [this] {
-    Pull();
+void TCPSocket::Attach(int fd) {
+  fd_ = fd;
+  connectedAtMs_ = Milliseconds();
+  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+  // Each answer is one write; waiting for the peer's acknowledgement before
+  // sending the next of a pipelined run would only add latency.
+  int on = 1;
+  ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  readNotifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+  writeNotifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Write);
+  writeNotifier_->setEnabled(false);
+  connect(readNotifier_.get(), &QSocketNotifier::activated, this, [this] { Readable(); });
+  connect(writeNotifier_.get(), &QSocketNotifier::activated, this, [this] { Writable(); });
+  // A client that waited may have sent its request already: the notifier
+  // reports what the system holds as soon as the loop looks.
+}
+
+// Reading stops while a handler runs (it may pump the loop: its own answers
+// must come first), while it has asked to come back later, and while the
+// peer does not take our answers.
+void TCPSocket::UpdateNotifiers() {
+  if (fd_ < 0) return;
+  const bool read = !closing_ && !ended_ && !peerFinished_ && !comeBack_ && busy_ == 0 && !WriteBacklogged();
+  if (readNotifier_->isEnabled() != read) readNotifier_->setEnabled(read);
+  const bool write = !ended_ && Unsent() > 0;
+  if (writeNotifier_->isEnabled() != write) writeNotifier_->setEnabled(write);
+}
+
+void TCPSocket::Readable() {
+  if (fd_ < 0 || closing_ || ended_ || peerFinished_ || comeBack_ || busy_ > 0 || WriteBacklogged()) {
+    UpdateNotifiers();
+    return;
+  }
+  static char chunk[kReceiveChunk];
+  const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+  if (n < 0) {
+    if (!WouldBlock(errno)) Ended();
+    return;
+  }
+  if (n == 0) {
+    peerFinished_ = true;
+    UpdateNotifiers();
+  } else {
+    if (Lookahead().empty()) unreadSinceMs_ = Milliseconds();
+    buffer_.append(chunk, size_t(n));
+  }
+  DataEvent();
+}
+
+void TCPSocket::DataEvent() {
+  {
     Busy busy(*this);
     Event_DataAvailable();
-  });
-  connect(s, &QTcpSocket::disconnected, this, [this] { Ended(); });
-  connect(s, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
-    if (socket_ && socket_->state() != QAbstractSocket::ConnectedState) Ended();
-  });
-  // A client that waited in the queue may have sent its request, or even
-  // gone away, before this socket was attached: catch up once the server has
-  // finished taking it into the pool.
+  }
+  AfterEvent();
+}
+
+void TCPSocket::AfterEvent() {
+  if (busy_ > 0 || !peerFinished_ || comeBack_ || ended_ || closing_ || WriteBacklogged()) return;
+  // Everything the peer sent before it finished has had its answer.
+  {
+    Busy busy(*this);
+    Event_Error(kLostConnection);
+  }
+  Close();
+}
+
+void TCPSocket::ComeBackLater() {
+  if (comeBack_ || ended_) return;
+  comeBack_ = true;
+  UpdateNotifiers();
   QMetaObject::invokeMethod(
       this,
       [this] {
-        if (!socket_ || ended_) return;
-        if (socket_->bytesAvailable() > 0) {
-          Pull();
-          Busy busy(*this);
-          Event_DataAvailable();
-        }
-        if (socket_ && socket_->state() != QAbstractSocket::ConnectedState) Ended();
+        comeBack_ = false;
+        UpdateNotifiers();
+        if (!ended_ && !closing_) DataEvent();
       },
       Qt::QueuedConnection);
+}
+
+void TCPSocket::Writable() {
+  const bool wasBacklogged = WriteBacklogged();
+  Flush();
+  if (ended_) return;
+  if (closing_) {
+    if (Unsent() == 0) Abort();
+    return;
+  }
+  UpdateNotifiers();
+  // The handler stopped for the backlog; it takes up the requests it left.
+  if (wasBacklogged && !WriteBacklogged()) DataEvent();
+}
+
+void TCPSocket::Flush() {
+  while (Unsent() > 0) {
+    const ssize_t n = ::send(fd_, outbox_.data() + outHead_, Unsent(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0) {
+      if (WouldBlock(errno)) break;
+      Ended();
+      return;
+    }
+    outHead_ += size_t(n);
+  }
+  if (Unsent() == 0) {
+    outbox_.clear();
+    outHead_ = 0;
+  } else if (outHead_ >= kCompactAfter && outHead_ * 2 >= outbox_.size()) {
+    outbox_.erase(0, outHead_);
+    outHead_ = 0;
+  }
 }
 
 void TCPSocket::Ended() {
   if (ended_) return;
   ended_ = true;
+  if (fd_ >= 0) {
+    readNotifier_->setEnabled(false);
+    writeNotifier_->setEnabled(false);
+    ::close(fd_);
+    fd_ = -1;
+  }
   // Our own Close is no error; the peer going away is the framework's
   // "lost connection".
   if (!closing_) {
@@ -53,13 +165,23 @@ void TCPSocket::Ended() {
   if (auto closed = closed_) closed();
 }
 
+void TCPSocket::Abort() {
+  if (ended_) return;
+  closing_ = true;
+  Ended();
+}
+
 // A handler that pumps the loop can see its own connection end inside the
-// wait; Qt would then delete the socket under the running handler. The
-// deletion waits until no handler of this socket runs.
+// wait; the server would then delete the socket under the running handler.
+// The deletion waits until no handler of this socket runs.
 TCPSocket::Busy::Busy(TCPSocket& s) : s_(s) { ++s_.busy_; }
 
 TCPSocket::Busy::~Busy() {
-  if (--s_.busy_ == 0 && s_.deleteWhenIdle_) s_.deleteLater();
+  if (--s_.busy_ > 0) return;
+  if (s_.deleteWhenIdle_)
+    s_.deleteLater();
+  else
+    s_.UpdateNotifiers();
 }
 
 void TCPSocket::Release() {
@@ -69,47 +191,56 @@ void TCPSocket::Release() {
     deleteLater();
 }
 
-void TCPSocket::Pull() const {
-  if (!socket_) return;
-  QByteArray bytes = socket_->readAll();
-  buffer_.append(bytes.constData(), size_t(bytes.size()));
-}
-
-// Each of these first takes in what arrived meanwhile: while a handler pumps
-// the loop, Qt holds back this socket's data events.
-std::string TCPSocket::Lookahead() const {
-  Pull();
-  return buffer_;
-}
-
 std::string TCPSocket::Read(size_t n) {
-  Pull();
-  n = std::min(n, buffer_.size());
-  std::string front = buffer_.substr(0, n);
-  buffer_.erase(0, n);
+  std::string front(Lookahead().substr(0, n));
+  Discard(front.size());
   return front;
 }
 
-std::string TCPSocket::ReadAll() {
-  Pull();
-  return std::exchange(buffer_, {});
+void TCPSocket::Discard(size_t n) {
+  head_ += std::min(n, buffer_.size() - head_);
+  if (head_ == buffer_.size()) {
+    buffer_.clear();
+    head_ = 0;
+    unreadSinceMs_ = 0;
+    return;
+  }
+  // The next request's first bytes are here: its time starts now.
+  unreadSinceMs_ = Milliseconds();
+  if (head_ >= kCompactAfter && head_ * 2 >= buffer_.size()) {
+    buffer_.erase(0, head_);
+    head_ = 0;
+  }
 }
 
-void TCPSocket::Write(const std::string& bytes) {
+std::string TCPSocket::ReadAll() { return Read(buffer_.size()); }
+
+void TCPSocket::Write(std::string_view bytes) {
   if (!IsConnected() || bytes.empty()) return;
-  socket_->write(bytes.data(), qint64(bytes.size()));
+  lastWriteMs_ = Milliseconds();
+  if (Unsent() == 0) {
+    const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && !WouldBlock(errno)) {
+      Ended();
+      return;
+    }
+    bytes.remove_prefix(n > 0 ? size_t(n) : 0);
+    if (bytes.empty()) return;
+  }
+  outbox_.append(bytes);
+  UpdateNotifiers();
 }
 
 void TCPSocket::Close() {
-  if (!socket_ || closing_ || ended_) return;
+  if (fd_ < 0 || closing_ || ended_) return;
   closing_ = true;
   // Sends what is still queued before the connection closes.
-  socket_->disconnectFromHost();
-  if (socket_->state() == QAbstractSocket::UnconnectedState) Ended();
+  if (Unsent() == 0)
+    Abort();
+  else
+    UpdateNotifiers();
 }
 
-bool TCPSocket::IsConnected() const {
-  return socket_ && !closing_ && !ended_ && socket_->state() == QAbstractSocket::ConnectedState;
-}
+bool TCPSocket::IsConnected() const { return fd_ >= 0 && !closing_ && !ended_; }
 
 }  // namespace platform

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 
 #include "bridge/BoardModules.h"
 #include "bridge/ComLink.h"
+#include "bridge/HandleScratch.h"
 #include "bridge/SocketHandler.h"
 #include "bridge/recording_board.h"
 #include "core/App.h"
@@ -44,6 +51,38 @@ class BridgeFraming : public ::testing::Test {
   SocketHandler server;
 };
 
+// A plain client socket for what the editor's client does not do: half-close,
+// and reading the raw bytes of answers.
+struct RawConnection {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  bool closed = false;
+  std::string got;
+  explicit RawConnection(int port) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ::fcntl(fd, F_SETFL, O_NONBLOCK);
+  }
+  ~RawConnection() { ::close(fd); }
+  void Send(const std::string& bytes) {
+    EXPECT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
+  }
+  void ShutdownSending() { ::shutdown(fd, SHUT_WR); }
+  void Take() {
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::recv(fd, buf, sizeof buf, 0)) > 0) got.append(buf, size_t(n));
+    if (n == 0) closed = true;
+  }
+  // What came until the server closed or d passed.
+  std::string ReadFor(std::chrono::milliseconds d) {
+    sim::pumpUntil([&] { return Take(), closed; }, d);
+    return got;
+  }
+};
+
 std::string Request(const std::string& path, const std::string& extraHeaders = "") {
   return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1:17302\r\nAccept: */*" + extraHeaders + "\r\n\r\n";
 }
@@ -76,7 +115,6 @@ TEST_F(BridgeFraming, RequestsAreCutOutOfTheStreamAsTheyComplete) {
        {std::string("<cross-domain-policy>\r\n<allow-access-from domain=\"*\" to-ports=\"17302\"/>\r\n"
                     "</cross-domain-policy>\r\n\0",
                     98)}},
-      {"no Host header is served", "GET /poll HTTP/1.1\r\nAccept: */*\r\n\r\n", {kPollBody}},
   };
   auto client = Connect();
   for (const auto& p : kPackets) {
@@ -106,6 +144,8 @@ TEST_F(BridgeFraming, WhatTheEditorNeverSendsClosesTheConnection) {
       {"a body over 1 MiB", Request("/poll", "\r\nContent-Length: 2000000")},
       // A page that rebinds its own name to 127.0.0.1 still sends its name.
       {"a foreign Host", "GET /poll HTTP/1.1\r\nHost: evil.example:17302\r\n\r\n"},
+      {"no Host", "GET /poll HTTP/1.1\r\nAccept: */*\r\n\r\n"},
+      {"a page of a web site", Request("/motorOn", "\r\nOrigin: https://any-site.example")},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.why);
@@ -113,6 +153,25 @@ TEST_F(BridgeFraming, WhatTheEditorNeverSendsClosesTheConnection) {
     ExpectClosedUnanswered(*client, c.bytes);
   }
   EXPECT_EQ(RecordingBoard::Log(), std::vector<std::string>{}) << "no board saw any of them";
+}
+
+TEST_F(BridgeFraming, HeadGetsTheHeaderBlockAlone) {
+  RawConnection c(server.Port());
+  c.Send("HEAD /poll HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" + Request("/poll"));
+  // The HEAD answer says how long the body would be and sends none: the next
+  // answer follows right after its blank line.
+  const std::string headOnly = HandleScratch::ResponseHeader(kPollBody.size()) + "\r\n";
+  EXPECT_EQ(c.ReadFor(300ms), headOnly + headOnly + kPollBody);
+}
+
+TEST_F(BridgeFraming, HalfClosedClientGetsItsAnswersBeforeTheClose) {
+  RawConnection c(server.Port());
+  // As "nc -N" and scripts do: the requests, then the end of sending.
+  c.Send(Request("/a") + Request("/b"));
+  c.ShutdownSending();
+  EXPECT_EQ(c.ReadFor(2s), HandleScratch::ResponseHeader(14) + "\r\nPicoBoard:|a\r\n" +
+                               HandleScratch::ResponseHeader(14) + "\r\nPicoBoard:|b\r\n");
+  EXPECT_TRUE(c.closed);
 }
 
 TEST_F(BridgeFraming, StoppedServerAnswersNothing) {

@@ -85,42 +85,103 @@ std::string NonLoopbackIPv4() {
 
 }  // namespace
 
-TEST(PlatformServerSocket, ElevenClientsShareATenConnectionPool) {
+// Ten clients fill the pool; c lines of each are answered once, so the
+// server knows them as answered.
+std::vector<std::unique_ptr<RawClient>> FillPool(EchoServer& server, int answered) {
+  std::vector<std::unique_ptr<RawClient>> clients;
+  for (int i = 0; i < 10; ++i) {
+    clients.push_back(std::make_unique<RawClient>());
+    EXPECT_TRUE(clients.back()->connect("127.0.0.1", server.Port()));
+    // Connection times must differ for "oldest first" to mean something.
+    EXPECT_TRUE(sim::pumpUntil([&] { return server.ActiveConnections() == i + 1; }, 3s));
+    sim::pumpFor(5ms);
+  }
+  for (int i = 0; i < answered; ++i) {
+    clients[size_t(i)]->send("hi\n");
+    EXPECT_TRUE(sim::pumpUntil([&] { return clients[size_t(i)]->poll() == "hi\n"; }, 3s));
+  }
+  return clients;
+}
+
+bool ClosedByServer(RawClient& c) {
+  char b;
+  const ssize_t r = ::recv(c.fd, &b, 1, MSG_PEEK);
+  return r == 0 || (r < 0 && errno == ECONNRESET);
+}
+
+TEST(PlatformServerSocket, AFullPoolGivesUpTheConnectionThatWasNeverAnsweredFirst) {
   sim::TestApp();
   EchoServer server;
   ASSERT_TRUE(server.Listen());
-  std::vector<std::unique_ptr<RawClient>> clients;
-  for (int i = 0; i < 11; ++i) {
-    clients.push_back(std::make_unique<RawClient>());
-    ASSERT_TRUE(clients.back()->connect("127.0.0.1", server.Port()));
-  }
-  ASSERT_TRUE(sim::pumpUntil([&] { return server.ActiveConnections() == 10; }, 3s));
-  sim::pumpFor(100ms);
+  auto clients = FillPool(server, 8);  // 0..7 answered, 8 and 9 silent since they came
+
+  // A newcomer takes the place of the oldest silent one; every answered
+  // connection stays, however long ago its answer was.
+  RawClient newcomer;
+  ASSERT_TRUE(newcomer.connect("127.0.0.1", server.Port()));
+  ASSERT_TRUE(sim::pumpUntil([&] { return ClosedByServer(*clients[8]); }, 3s));
+  newcomer.send("new\n");
+  ASSERT_TRUE(sim::pumpUntil([&] { return newcomer.poll() == "new\n"; }, 3s));
   EXPECT_EQ(server.ActiveConnections(), 10);
-  EXPECT_EQ(server.made, 10);
+  for (int i : {0, 7, 9}) EXPECT_FALSE(ClosedByServer(*clients[size_t(i)])) << i;
 
-  // Every client sends; the ten in the pool are answered, the eleventh waits.
-  for (size_t i = 0; i < clients.size(); ++i) clients[i]->send("hello " + std::to_string(i) + "\n");
-  ASSERT_TRUE(sim::pumpUntil(
-      [&] {
-        int answered = 0;
-        for (auto& c : clients) answered += !c->poll().empty();
-        return answered == 10;
-      },
-      3s));
-  int waiting = -1;
-  for (size_t i = 0; i < clients.size(); ++i)
-    if (clients[i]->got.empty()) waiting = int(i);
-  ASSERT_GE(waiting, 0);
+  // With no silent one left (9 goes, then the newcomer is answered), the one
+  // answered longest ago goes, once its answer is over a second old.
+  RawClient second, third;
+  ASSERT_TRUE(second.connect("127.0.0.1", server.Port()));
+  ASSERT_TRUE(sim::pumpUntil([&] { return ClosedByServer(*clients[9]); }, 3s));
+  second.send("2\n");
+  ASSERT_TRUE(sim::pumpUntil([&] { return second.poll() == "2\n"; }, 3s));
+  ASSERT_TRUE(third.connect("127.0.0.1", server.Port()));
+  ASSERT_TRUE(sim::pumpUntil([&] { return ClosedByServer(*clients[0]); }, 3s));
+  third.send("3\n");
+  ASSERT_TRUE(sim::pumpUntil([&] { return third.poll() == "3\n"; }, 3s));
+  for (int i = 1; i < 8; ++i) EXPECT_FALSE(ClosedByServer(*clients[size_t(i)])) << i;
+  EXPECT_EQ(server.lost, 0) << "given up by the server, not lost";
+}
 
-  // One leaves: the waiting client is taken in and answered.
-  size_t leaver = waiting == 0 ? 1 : 0;
-  clients[leaver].reset();
-  ASSERT_TRUE(sim::pumpUntil(
-      [&] { return clients[size_t(waiting)]->poll() == "hello " + std::to_string(waiting) + "\n"; }, 3s));
+TEST(PlatformServerSocket, LiveConnectionsAreNeverGivenUpANewcomerWaits) {
+  sim::TestApp();
+  EchoServer server;
+  ASSERT_TRUE(server.Listen());
+  auto clients = FillPool(server, 10);
+  RawClient newcomer;
+  ASSERT_TRUE(newcomer.connect("127.0.0.1", server.Port()));
+  newcomer.send("waiting\n");
+  // Everyone answered within the last second: nobody goes, the newcomer waits.
+  ASSERT_TRUE(sim::pumpUntil([&] { return server.WaitingConnections() == 1; }, 3s));
+  sim::pumpFor(300ms);
+  EXPECT_EQ(newcomer.poll(), "");
+  for (auto& c : clients) EXPECT_FALSE(ClosedByServer(*c));
+
+  // One leaves: the waiting client is taken in and answered what it sent.
+  clients[3].reset();
+  ASSERT_TRUE(sim::pumpUntil([&] { return newcomer.poll() == "waiting\n"; }, 3s));
   EXPECT_EQ(server.made, 11);
   EXPECT_EQ(server.lost, 1);
   EXPECT_EQ(server.ActiveConnections(), 10);
+}
+
+TEST(PlatformServerSocket, ARequestThatNeverCompletesIsDropped) {
+  sim::TestApp();
+  EchoServer server;
+  ASSERT_TRUE(server.Listen());
+  RawClient slow, quiet;
+  ASSERT_TRUE(slow.connect("127.0.0.1", server.Port()));
+  ASSERT_TRUE(quiet.connect("127.0.0.1", server.Port()));
+  ASSERT_TRUE(sim::pumpUntil([&] { return server.ActiveConnections() == 2; }, 3s));
+  // One byte a second never makes a line; each byte must not restart the clock.
+  const auto start = std::chrono::steady_clock::now();
+  while (!ClosedByServer(slow) && std::chrono::steady_clock::now() - start < 10s) {
+    slow.send("x");
+    sim::pumpFor(1s);
+  }
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_TRUE(ClosedByServer(slow));
+  EXPECT_GE(took, std::chrono::milliseconds(platform::ServerSocket::kUnreadTimeoutMs - 100));
+  EXPECT_LT(took, std::chrono::milliseconds(platform::ServerSocket::kUnreadTimeoutMs + 2000));
+  // A connection that sends nothing holds no request open and stays.
+  EXPECT_FALSE(ClosedByServer(quiet));
 }
 
 TEST(PlatformServerSocket, ReachableOnLoopbackOnly) {
