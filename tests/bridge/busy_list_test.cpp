@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <climits>
-
 #include "bridge/BusyList.h"
 #include "bridge/MotorDelayThread.h"
 #include "core/App.h"
@@ -33,13 +31,25 @@ TEST(BridgeBusyList, JobIdCannotAddLinesToAPollAnswer) {
   EXPECT_EQ(App::sBusy, "");
 }
 
-TEST(BridgeMotorDelayThread, DelayIsClampedToWhatASleepCanTake) {
-  EXPECT_EQ(MotorDelayThread::DelayMilliseconds(-3), 0);
-  EXPECT_EQ(MotorDelayThread::DelayMilliseconds(0), 0);
-  EXPECT_EQ(MotorDelayThread::DelayMilliseconds(2), 2000);
-  EXPECT_EQ(MotorDelayThread::DelayMilliseconds(2147483), 2147483000);
-  EXPECT_EQ(MotorDelayThread::DelayMilliseconds(2147484), INT_MAX);
-  EXPECT_EQ(MotorDelayThread::DelayMilliseconds(INT_MAX), INT_MAX);
+TEST(BridgeMotorDelayThread, SecondsKeepTheirFractionAndStayWithinADay) {
+  const struct {
+    const char* seconds;
+    long long ms;
+  } kCases[] = {
+      {"0.5", 500},
+      {"1.5", 1500},
+      {"2.25", 2250},
+      {"3", 3000},
+      {"0", 0},
+      {"-2", 0},
+      {"", 0},
+      {"many", 0},
+      {"86400", 86400000},
+      {"86400.5", 86400000},
+      {"1000000", 86400000},
+      {"1e300", 86400000},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(MotorDelayThread::DelayOf(c.seconds).count(), c.ms) << c.seconds;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "bridge/BoardModules.h"
 #include "bridge/ComLink.h"
 #include "bridge/HandleScratch.h"
+#include "bridge/MotorDelayThread.h"
 #include "bridge/SocketHandler.h"
 #include "bridge/recording_board.h"
 #include "core/App.h"
@@ -172,6 +173,22 @@ TEST_F(BridgeFraming, HalfClosedClientGetsItsAnswersBeforeTheClose) {
   EXPECT_EQ(c.ReadFor(2s), HandleScratch::ResponseHeader(14) + "\r\nPicoBoard:|a\r\n" +
                                HandleScratch::ResponseHeader(14) + "\r\nPicoBoard:|b\r\n");
   EXPECT_TRUE(c.closed);
+}
+
+TEST_F(BridgeFraming, ATimedBlocksIdIsListedForAPollInTheSamePacket) {
+  BoardModule timed;
+  timed.HandleScratch = [](std::string& body, const std::vector<std::string>& path) {
+    if (path[1] == "motorOnFor") MotorDelayThread::Start("motor A", std::chrono::seconds(1), path[2]);
+    if (path[1] == "poll" && !App::sBusy.empty()) body += "_busy" + App::sBusy + "\n";
+  };
+  BoardModules::Install("PicoBoard", std::move(timed));
+  auto client = Connect();
+  // The editor may send both in one packet, or on two connections at once.
+  ASSERT_TRUE(client->sendRaw(Request("/motorOnFor/7/motor%20A/1") + Request("/poll")));
+  ASSERT_TRUE(client->readResponse(2000).has_value());
+  auto poll = client->readResponse(2000);
+  ASSERT_TRUE(poll.has_value());
+  EXPECT_EQ(poll->body, kPollBody.substr(0, kPollBody.find("PicoBoard:")) + "_busy 7\n");
 }
 
 TEST_F(BridgeFraming, StoppedServerAnswersNothing) {

@@ -15,7 +15,7 @@ namespace {
 using Log = std::vector<std::string>;
 
 void StartBlock(const std::string& output, int32_t seconds, const std::string& jobId) {
-  std::make_shared<MotorDelayThread>(output, seconds, jobId)->Run();
+  ASSERT_TRUE(MotorDelayThread::Start(output, std::chrono::seconds(seconds), jobId));
 }
 
 bool Logged(const std::string& line) {
@@ -61,8 +61,8 @@ TEST_F(BridgeTimedBlock, IdIsListedFromRunUntilTheStopHasReturned) {
     release.setMode(platform::Timer::kModeSingle);
     platform::WaitUntil([&] { return released; }, 5000);
   };
-  EXPECT_EQ(App::sBusy, "") << "Run only schedules the body";
-  ASSERT_TRUE(platform::WaitUntil([] { return !App::sBusy.empty(); }, 5000));
+  // Listed at once: the command's own answer, and a poll answered in the same
+  // loop turn, already keep the editor's block waiting.
   EXPECT_EQ(App::sBusy, " 9");
   // The test itself sits in a pumping wait, as a board handler waiting for its
   // device would, while the block ends.
@@ -93,6 +93,28 @@ TEST_F(BridgeTimedBlock, FailingStopStillUnlistsTheJob) {
   StartBlock("motor A", 0, "8");
   ASSERT_TRUE(platform::WaitUntil([] { return Logged("WeDo.stop-block motor A"); }, 5000));
   ASSERT_TRUE(platform::WaitUntil([] { return App::sBusy.empty(); }, 5000));
+}
+
+TEST_F(BridgeTimedBlock, ABlockLastsItsSecondsToTheMillisecond) {
+  const int64_t start = platform::Milliseconds();
+  ASSERT_TRUE(MotorDelayThread::Start("motor A", MotorDelayThread::DelayOf("0.5"), "2"));
+  ASSERT_TRUE(platform::WaitUntil([] { return App::sBusy.empty(); }, 5000));
+  const int64_t took = platform::Milliseconds() - start;
+  // Whole seconds would make it 0 or 1000.
+  EXPECT_GE(took, 500);
+  EXPECT_LT(took, 900);
+}
+
+TEST_F(BridgeTimedBlock, BlocksPastTheLimitAreNotRunNorListed) {
+  for (int i = 0; i < MotorDelayThread::kMaxWaiting; ++i) StartBlock("motor A", 1, std::to_string(i));
+  EXPECT_FALSE(MotorDelayThread::HasRoom());
+  const std::string full = App::sBusy;
+  EXPECT_FALSE(MotorDelayThread::Start("motor B", std::chrono::seconds(1), "late"));
+  EXPECT_EQ(App::sBusy, full) << "the refused block's id is not listed";
+  ASSERT_TRUE(platform::WaitUntil([] { return App::sBusy.empty(); }, 5000));
+  EXPECT_FALSE(Logged("WeDo.stop-block motor B")) << "and it never ends anything";
+  EXPECT_EQ(MotorDelayThread::Waiting(), 0);
+  EXPECT_TRUE(MotorDelayThread::HasRoom());
 }
 
 }  // namespace

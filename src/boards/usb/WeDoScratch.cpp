@@ -58,10 +58,12 @@ void HandleScratch(std::string& reply, const std::vector<std::string>& path) {
   } else if (platform::TextEquals(command, "motorOff")) {
     SwitchOffSelection(word(2));
   } else if (platform::TextEquals(command, "motorOnFor")) {
+    // Past the limit of waiting blocks the block is answered and not run.
+    if (!MotorDelayThread::HasRoom()) return;
     const std::string motorWord = word(3);
     SwitchOnSelection(motorWord);
     SendMotors();
-    std::make_shared<MotorDelayThread>(motorWord, platform::ToInt32(PathElement(path, 4)), PathElement(path, 2))->Run();
+    MotorDelayThread::Start(motorWord, MotorDelayThread::DelayOf(PathElement(path, 4)), PathElement(path, 2));
     return;
   } else if (platform::TextEquals(command, "startMotorPower")) {
     const int32_t power = platform::ToInt32(PathElement(path, 3));
