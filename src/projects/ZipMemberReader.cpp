@@ -55,7 +55,9 @@ ReadResult ReadCurrent(unzFile archive, uint64_t claimedSize, std::string& bytes
 ReadResult ReadMember(const std::string& path, const std::string& name, std::string& bytes) {
   bytes.clear();
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return ReadResult::NoFile;
+  // Opening a FIFO would wait for a writer for ever; anything but a regular
+  // file is no project.
+  if (!std::filesystem::is_regular_file(path, ec)) return ReadResult::NoFile;
   Archive archive(unzOpen64(path.c_str()));
   if (!archive) return ReadResult::NoContent;
   unz_global_info64 global{};

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QWidget>
 
 #include "core/App.h"
 #include "core/Foreign.h"
 #include "core/IniFile.h"
+#include "core/TextFile.h"
 #include "core_test_support.h"
 
 namespace {
@@ -82,6 +85,24 @@ TEST_F(CoreSettings, FirstStartWithoutFile) {
   // Serial devices are /dev/ttyUSB0 and alike here.
   EXPECT_EQ(App::useMacPortNamePrefix, "/dev/");
   EXPECT_EQ(App::useComPort[10], "");
+}
+
+TEST_F(CoreSettings, OnlyARegularFileIsRead) {
+  // A FIFO would hold the start in open() for ever, waiting for a writer.
+  ASSERT_EQ(::mkfifo(settingsFile().c_str(), 0600), 0);
+  App::useBoard = "EV3";
+  App::LoadSettings();
+  EXPECT_EQ(App::useBoard, "") << "read as a first start";
+  // Saving puts a real settings file in its place.
+  App::useBoard = "WeDo";
+  App::SaveSettings();
+  App::useBoard = "";
+  App::LoadSettings();
+  EXPECT_EQ(App::useBoard, "WeDo");
+
+  // The shared reader of settings and language files refuses the others too.
+  for (const std::filesystem::path& other : {home_ / ".", std::filesystem::path("/dev/zero")})
+    EXPECT_FALSE(ReadFileStart(other, 100).has_value()) << other;
 }
 
 TEST_F(CoreSettings, ValuesAsReadFromAHandWrittenFile) {

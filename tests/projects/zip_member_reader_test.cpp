@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -62,6 +64,8 @@ TEST(ProjectZipReader, RefusesWhatItCannotRead) {
   Zip::WriteArchive(dir / "whole.sb2", {{"project.json", std::string(20000, 'z')}, {"0.png", kBinary}});
   std::string whole = ReadBytes(dir / "whole.sb2");
   WriteBytes(dir / "truncated.sb2", whole.substr(0, whole.size() / 2));
+  // Opening a FIFO would wait for a writer for ever.
+  ASSERT_EQ(::mkfifo((dir / "fifo.sb2").c_str(), 0600), 0);
 
   const struct {
     const char* file;
@@ -71,6 +75,7 @@ TEST(ProjectZipReader, RefusesWhatItCannotRead) {
       {"none.sb2", ReadResult::NoContent},     {"text.sb2", ReadResult::NoContent},
       {"big.sb2", ReadResult::Unreadable},     {"short.sb2", ReadResult::Unreadable},
       {"corrupt.sb2", ReadResult::Unreadable}, {"truncated.sb2", ReadResult::NoContent},
+      {"fifo.sb2", ReadResult::NoFile},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.file);
