@@ -1,5 +1,6 @@
 #include "core/App.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMetaObject>
 
@@ -8,6 +9,7 @@
 #include "core/Kestrom.h"
 #include "core/WinApi.h"
 #include "platform/dialogs.h"
+#include "platform/termination_signal.h"
 #include "platform/unhandled.h"
 
 namespace App {
@@ -30,11 +32,20 @@ std::string MessageOf(const std::exception_ptr& e) {
   return Foreign::Foreign("Unknown exception");
 }
 
+// A shut-down, a logout or Ctrl-C closes the program as the window's close
+// button does: the window records the board and stops server and link, then
+// Event_Close saves the settings and releases the lock.
+void CloseOnSignal() {
+  QApplication::closeAllWindows();
+  QuitSoon();  // no window open yet, or none left
+}
+
 }  // namespace
 
 void Event_Open() {
   Foreign::Foreign_Init();
   platform::SetUnhandledExceptionHandler(Event_UnhandledException);
+  platform::OnTerminationSignal(CloseOnSignal);
   flgAnotherCopyRunning = !WinApi::OpenMutex();
   if (flgAnotherCopyRunning) {
     Foreign::Say(Foreign::Foreign("%1 is already running", {Kestrom::AppName()}), 0, "Veltrix");

@@ -55,7 +55,8 @@ inline bool flgLoading = false;
 
 // --- Start-up and shut-down ---
 // Sets the line-break constants, takes the single-instance lock, installs the
-// unhandled-exception handler, makes the random generator and loads the settings.
+// unhandled-exception handler and the close on SIGTERM, SIGINT and SIGHUP,
+// makes the random generator and loads the settings.
 void Event_Open();
 // Writes the settings file (unless another copy owns it) and releases the lock.
 void Event_Close();

@@ -4,6 +4,8 @@
 #include <QLockFile>
 #include <QSysInfo>
 #include <QTimer>
+#include <QWidget>
+#include <csignal>
 #include <stdexcept>
 
 #include "config.h"
@@ -56,6 +58,38 @@ TEST_F(CoreApp, SecondCopySaysSoAndLeavesTheSettingsAlone) {
   App::useBoard = "WeDo";
   App::Event_Close();
   EXPECT_EQ(coretest::ReadFile(home_ / "Veltrix(Mac).ini"), settings);
+}
+
+TEST_F(CoreApp, TerminationSignalsCloseAsTheCloseButtonDoes) {
+  struct Window : QWidget {
+    int closes = 0;
+    void closeEvent(QCloseEvent* e) override {
+      ++closes;
+      QWidget::closeEvent(e);
+    }
+  };
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    App::Event_Open();
+    Window window;
+    window.show();
+    // Without the handler the signal ends this test's process.
+    QTimer::singleShot(0, [signal] { ::raise(signal); });
+    bool guard = false;
+    QTimer::singleShot(5000, [&guard] {
+      guard = true;
+      QCoreApplication::quit();
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(guard) << "the signal did not end the event loop";
+    EXPECT_EQ(window.closes, 1);
+    // main() goes on with Event_Close, as after the close button.
+    App::useBoard = "NXT";
+    App::Event_Close();
+    EXPECT_NE(coretest::ReadFile(home_ / "Veltrix(Mac).ini").find("\nBoard=NXT\n"), std::string::npos);
+    QLockFile other(QString::fromStdString((home_ / "Veltrix(Mac).lock").string()));
+    EXPECT_TRUE(other.tryLock(0)) << "the lock is released";
+  }
 }
 
 TEST_F(CoreApp, LockIsFreeAgainAfterClose) {
