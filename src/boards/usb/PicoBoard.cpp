@@ -66,10 +66,18 @@ void ComPort_DataReceived(const std::string& text) {
   if (text.empty()) return;
   rxFifo += text;
   if (rxFifo.size() < kFrameSize) return;  // half a frame is not an error
-  PollTimer_Stop();
   // Whatever came after the eighteenth byte is no frame of ours: the next
   // request starts clean.
-  if (auto frame = DecodeFrame(rxFifo)) TakeFrame(*frame);
+  const auto frame = DecodeFrame(rxFifo);
+  if (!frame) {
+    // Only a frame that passes the check renews the watchdog: a board that
+    // sends garbage is not communicating, however much of it flows. The
+    // timer runs on with what is left of its budget.
+    rxFifo.clear();
+    return;
+  }
+  PollTimer_Stop();
+  TakeFrame(*frame);
   PollTimer_Start();
 }
 

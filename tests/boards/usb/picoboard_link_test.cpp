@@ -58,17 +58,22 @@ TEST_F(PicoBoardLink, FrameArrivingInPiecesIsCollected) {
   EXPECT_EQ(PicoBoard::sValueSlider, " 100");
 }
 
-TEST_F(PicoBoardLink, BadFramesChangeNothingButKeepThePollGoing) {
+TEST_F(PicoBoardLink, GarbageIsNotCommunicatingOnceTheWatchdogRunsOut) {
   for (auto answer : {sim::PicoBoardSim::Answer::CorruptFrame, sim::PicoBoardSim::Answer::ShortFrame}) {
-    board.answer = answer;
+    SCOPED_TRACE(int(answer));
+    board.answer = sim::PicoBoardSim::Answer::Frame;
     Connect();
-    sim::pumpFor(2500ms);
+    ASSERT_TRUE(Linked());
+    // The board goes on answering every request, but nothing passes the
+    // frame check: no value changes, and the link does not stay "connected".
+    board.answer = answer;
+    board.readings.slider = 0;
+    ASSERT_TRUE(sim::pumpUntil([&] { return rig.StatusText() == "The PicoBoard is not communicating"; }, 4s));
+    EXPECT_GE(board.requests(), 9);
     EXPECT_FALSE(ComLink::flgComPortLinkEstablished);
-    EXPECT_EQ(PicoBoard::sValueSlider, "");
-    // Every 18 bytes, good or not, restart the watchdog: no silence is reported.
-    EXPECT_GT(board.requests(), 10);
-    EXPECT_EQ(rig.StatusText(), "Attempting to communicate with PicoBoard");
-    rig.Disconnect();
+    EXPECT_EQ(PicoBoard::sValueSlider, " 100");
+    EXPECT_TRUE(rig.ConnectShown());
+    board.readings.slider = 1023;
   }
 }
 
