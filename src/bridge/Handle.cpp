@@ -4,7 +4,7 @@
 
 namespace Handle {
 
-void Handle(ClientHandler* client, const std::string& headerBlock, std::string& response, std::string& body) {
+void Handle(ClientHandler* client, std::string_view headerBlock, std::string& response, std::string& body) {
   HandleScratch::HandleScratch(client, headerBlock, response, body);
 }
 

@@ -1,5 +1,7 @@
 #include "bridge/HandleScratch.h"
 
+#include <algorithm>
+#include <charconv>
 #include <string_view>
 
 #include "bridge/BoardModules.h"
@@ -14,6 +16,7 @@ namespace HandleScratch {
 
 std::vector<std::string> PathElements(const std::string& path) {
   std::vector<std::string> elements;
+  elements.reserve(size_t(std::count(path.begin(), path.end(), '/')) + 1);
   size_t from = 0;
   for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', from)) {
     elements.push_back(path.substr(from, slash - from));
@@ -32,9 +35,11 @@ std::string CrossDomainPolicy(int32_t port) {
   return policy;
 }
 
-void HandleScratch(ClientHandler*, const std::string& headerBlock, std::string& response, std::string& body) {
+void HandleScratch(ClientHandler*, std::string_view headerBlock, std::string& response, std::string& body) {
+  // Translated once per change of language or board, not for every poll.
+  static Foreign::TranslatedText connected("%1 is connected");
+  static Foreign::TranslatedText notCommunicating("Veltrix plugin not communicating with %1");
   const std::vector<std::string> path = PathElements(Utility::GetUrl(headerBlock));
-  const BoardModule* board = BoardModules::Find(App::useBoard);
   if (path.size() >= 2) {
     const std::string& command = path[1];
     if (platform::TextEquals(command, "crossdomain.xml")) {
@@ -42,11 +47,13 @@ void HandleScratch(ClientHandler*, const std::string& headerBlock, std::string& 
       body += CrossDomainPolicy(row ? BoardCatalogue::HttpPort(*row) : 0);
     } else if (!platform::TextEquals(command, "favicon.ico")) {
       if (platform::TextEquals(command, "poll")) {
-        body += ComLink::flgComPortLinkEstablished
-                    ? "_success " + Foreign::Foreign("%1 is connected", {App::useBoard})
-                    : "_problem " + Foreign::Foreign("Veltrix plugin not communicating with %1", {App::useBoard});
+        if (ComLink::flgComPortLinkEstablished)
+          body.append("_success ").append(connected.Text(App::useBoard));
+        else
+          body.append("_problem ").append(notCommunicating.Text(App::useBoard));
         body += "\r\n";
       }
+      const BoardModule* board = BoardModules::Find(App::useBoard);
       if (board && board->HandleScratch) board->HandleScratch(body, path);
     }
   }
@@ -54,12 +61,19 @@ void HandleScratch(ClientHandler*, const std::string& headerBlock, std::string& 
 }
 
 std::string ResponseHeader(size_t bodyBytes) {
-  return "HTTP/1.1 200 OK\r\n"
-         "Content-Type: text/html; charset=ISO-8859-1\r\n"
-         "Content-Length: " +
-         std::to_string(bodyBytes) +
-         "\r\n"
-         "Access-Control-Allow-Origin: *\r\n";
+  constexpr std::string_view kBefore =
+      "HTTP/1.1 200 OK\r\n"
+      "Content-Type: text/html; charset=ISO-8859-1\r\n"
+      "Content-Length: ";
+  constexpr std::string_view kAfter = "\r\nAccess-Control-Allow-Origin: *\r\n";
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, bodyBytes).ptr;
+  std::string header;
+  // Room for the blank line and a poll answer's body, which the socket
+  // appends before its one write.
+  header.reserve(kBefore.size() + size_t(end - digits) + kAfter.size() + 2 + bodyBytes);
+  header.append(kBefore).append(digits, end).append(kAfter);
+  return header;
 }
 
 }  // namespace HandleScratch

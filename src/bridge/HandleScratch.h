@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ClientHandler;
@@ -13,7 +14,7 @@ class ClientHandler;
 namespace HandleScratch {
 
 // client is passed on by the framing and not used.
-void HandleScratch(ClientHandler* client, const std::string& headerBlock, std::string& response, std::string& body);
+void HandleScratch(ClientHandler* client, std::string_view headerBlock, std::string& response, std::string& body);
 
 // The path split at every "/"; "" gives one empty element, "/poll" {"", "poll"}.
 std::vector<std::string> PathElements(const std::string& path);
@@ -22,7 +23,8 @@ std::vector<std::string> PathElements(const std::string& path);
 // five-digit port, ending in one 0 byte.
 std::string CrossDomainPolicy(int32_t port);
 
-// The four header lines, each ending in CR LF, for a body of bodyBytes bytes.
+// The four header lines, each ending in CR LF, for a body of bodyBytes bytes
+// (with room reserved for the blank line and the body after them).
 std::string ResponseHeader(size_t bodyBytes);
 
 }  // namespace HandleScratch

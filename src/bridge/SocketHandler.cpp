@@ -45,10 +45,12 @@ void ClientHandler::Event_DataAvailable() {
       case RequestFraming::Step::Request:
         break;
     }
-    // The body, if any, goes with the header block: nothing the editor sends
-    // needs it.
-    const std::string headerBlock(next.headerBlock);
-    Discard(next.length);
+    // The header block stays in the buffer while it is handled: a board that
+    // pumps the loop meanwhile leaves this connection's buffer alone (reading
+    // stops while its handler runs). The body, if any, goes with the header
+    // block: nothing the editor sends needs it.
+    const std::string_view headerBlock = next.headerBlock;
+    const bool head = headerBlock.starts_with("HEAD ");
     std::string response, body;
     {
       // Cleared also when a board's handler throws, or the connection would
@@ -63,6 +65,9 @@ void ClientHandler::Event_DataAvailable() {
       Handle::Handle(this, headerBlock, response, body);
     }
     if (!alive) return;
+    Discard(next.length);
+    // Given up meanwhile (the pool needed room): nothing more to answer.
+    if (!IsConnected()) return;
     // The user switched boards meanwhile: this connection belongs to a server
     // that no longer listens.
     if (!Utility::flgServerRunning) {
@@ -72,7 +77,7 @@ void ClientHandler::Event_DataAvailable() {
     // One write: the answer leaves whole, in this loop turn. HEAD asks for
     // the header block alone.
     response += "\r\n";
-    if (!headerBlock.starts_with("HEAD ")) response += body;
+    if (!head) response += body;
     Write(response);
   }
 }

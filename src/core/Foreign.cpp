@@ -150,6 +150,37 @@ std::string Foreign(const std::string& text, const std::vector<std::string>& arg
   return t;
 }
 
+bool TranslatedText::Current(const std::string* argument) const {
+  // The size catches code that fills the dictionary itself.
+  return made_ && readings_ == dictionaryReadings && words_ == dEnglishToForeign.size() && language_ == useLanguage &&
+         withArgument_ == (argument != nullptr) && (!argument || argument_ == *argument);
+}
+
+void TranslatedText::Remember(const std::string* argument) {
+  made_ = true;
+  readings_ = dictionaryReadings;
+  words_ = dEnglishToForeign.size();
+  language_ = useLanguage;
+  withArgument_ = argument != nullptr;
+  if (argument) argument_ = *argument;
+}
+
+const std::string& TranslatedText::Text() {
+  if (!Current(nullptr)) {
+    text_ = Foreign(english_);
+    Remember(nullptr);
+  }
+  return text_;
+}
+
+const std::string& TranslatedText::Text(const std::string& argument) {
+  if (!Current(&argument)) {
+    text_ = Foreign(english_, {argument});
+    Remember(&argument);
+  }
+  return text_;
+}
+
 std::string ForeignToEnglish(const std::string& text) {
   if (App::useLanguage.empty()) return text;
   const auto found = dForeignToEnglish.find(text);

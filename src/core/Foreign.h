@@ -30,6 +30,27 @@ inline Dictionary dEnglishToForeign;
 // Translated text -> English message id.
 inline Dictionary dForeignToEnglish;
 
+// Counts every reading of a language file into the dictionaries.
+inline uint64_t dictionaryReadings = 0;
+
+// One fixed text in the chosen language, for texts that go out with every
+// poll: translated again only when the language, its dictionary or the
+// argument changed.
+class TranslatedText {
+ public:
+  explicit TranslatedText(std::string english) : english_(std::move(english)) {}
+  const std::string& Text();  // Foreign(english)
+  const std::string& Text(const std::string& argument);  // Foreign(english, {argument})
+
+ private:
+  bool Current(const std::string* argument) const;
+  void Remember(const std::string* argument);
+  std::string english_, language_, argument_, text_;
+  uint64_t readings_ = 0;
+  size_t words_ = 0;
+  bool made_ = false, withArgument_ = false;
+};
+
 // A window's English captions, keyed by control name; the window owns it.
 using CaptionDictionary = std::map<std::string, std::string>;
 

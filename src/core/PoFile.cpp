@@ -81,6 +81,7 @@ void AddEntry(Dictionary& dictionary, const std::string& context, const std::str
 }
 
 void ReadPoText(const std::string& text, Dictionary& englishToForeign, Dictionary& foreignToEnglish) {
+  ++dictionaryReadings;
   englishToForeign.clear();
   foreignToEnglish.clear();
   const std::string_view all = std::string_view(text).starts_with(kUtf8Mark)
@@ -117,6 +118,7 @@ void ReadPoText(const std::string& text, Dictionary& englishToForeign, Dictionar
 }
 
 void LoadDictionaryFromPoFile(Dictionary& englishToForeign, Dictionary& foreignToEnglish, const std::string& language) {
+  ++dictionaryReadings;
   englishToForeign.clear();
   foreignToEnglish.clear();
   if (!IsSafeLanguageName(language)) return;

@@ -36,18 +36,35 @@ std::string Trim(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-std::string GetCommand(const std::string& request) {
+namespace {
+
+// The request line, trimmed; empty unless a CR LF ends it.
+std::string_view CommandLine(std::string_view request) {
   const size_t end = request.find(kCrLf);
-  if (end == std::string::npos) return {};
-  return Trim(std::string_view(request).substr(0, end));
+  if (end == std::string_view::npos) return {};
+  std::string_view line = request.substr(0, end);
+  const size_t first = line.find_first_not_of(kWhiteSpace);
+  if (first == std::string_view::npos) return {};
+  return line.substr(first, line.find_last_not_of(kWhiteSpace) - first + 1);
 }
 
-std::string GetCommand_Part(const std::string& request, int32_t n) {
+// Token n of the line, tokens split at every single blank.
+std::string_view CommandPart(std::string_view request, int32_t n) {
   if (n < 0) return {};
-  const std::string line = GetCommand(request);
-  const std::vector<std::string> tokens = Split(line, " ");
-  return size_t(n) < tokens.size() ? tokens[size_t(n)] : std::string();
+  std::string_view line = CommandLine(request);
+  for (; n > 0; --n) {
+    const size_t blank = line.find(' ');
+    if (blank == std::string_view::npos) return {};
+    line.remove_prefix(blank + 1);
+  }
+  return line.substr(0, line.find(' '));
 }
+
+}  // namespace
+
+std::string GetCommand(std::string_view request) { return std::string(CommandLine(request)); }
+
+std::string GetCommand_Part(std::string_view request, int32_t n) { return std::string(CommandPart(request, n)); }
 
 std::string GetHeader(const std::string& request, const std::string& name) {
   if (name.empty()) return GetCommand(request);
@@ -61,9 +78,9 @@ std::string GetHeader(const std::string& request, const std::string& name) {
       valueStart, valueEnd == std::string::npos ? std::string::npos : valueEnd - valueStart));
 }
 
-std::string GetUrl(const std::string& request) { return UrlDecode(GetCommand_Part(request, 1)); }
+std::string GetUrl(std::string_view request) { return UrlDecode(CommandPart(request, 1)); }
 
-std::string UrlDecode(const std::string& text) {
+std::string UrlDecode(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {

@@ -66,15 +66,15 @@ void ComPort_Refresh();
 // White space removed at both ends (blank, tab, CR, LF, VT, FF).
 std::string Trim(std::string_view text);
 // The request line of a header block, trimmed; empty without a CR LF.
-std::string GetCommand(const std::string& request);
+std::string GetCommand(std::string_view request);
 // Token n (from 0) of the request line split at every blank.
-std::string GetCommand_Part(const std::string& request, int32_t n);
+std::string GetCommand_Part(std::string_view request, int32_t n);
 // The trimmed value of header `name` (a line after the first); "" when absent.
 std::string GetHeader(const std::string& request, const std::string& name);
 // The request path, percent-decoded.
-std::string GetUrl(const std::string& request);
+std::string GetUrl(std::string_view request);
 // "+" becomes a blank, "%XY" the byte 0xXY; a "%" without two hex digits stays.
-std::string UrlDecode(const std::string& text);
+std::string UrlDecode(std::string_view text);
 // The text between double quotes; an empty text gives one double quote.
 std::string DOUBLE_QUOTE(const std::string& text);
 // "Disk:Users:me:x.sb2" -> "/Users/me/x.sb2"; a path starting with "/" stays.

@@ -1,6 +1,7 @@
 #include "platform/server_socket.h"
 
 #include <unistd.h>
+#include <cstdio>
 
 #include <QHostAddress>
 #include <QTcpServer>
@@ -77,15 +78,39 @@ int ServerSocket::ActiveConnections() const { return int(sockets_.size()); }
 TCPSocket* ServerSocket::Event_AddSocket() { return new TCPSocket; }
 
 void ServerSocket::Accepted(int fd) {
+  const bool full = ActiveConnections() >= MaximumSocketsConnected;
   waiting_.push_back(fd);
   MakeRoom();
   TakeWaiting();
+  // Into a full pool, one newcomer per loop turn: a crowd that comes back as
+  // fast as it is closed would otherwise push out, in one go, a fresh editor
+  // connection whose first request is already on its way.
+  if (full && !throttled_) {
+    throttled_ = true;
+    UpdateAccepting();
+    QTimer::singleShot(0, this, [this] {
+      throttled_ = false;
+      UpdateAccepting();
+    });
+  }
+}
+
+void ServerSocket::UpdateAccepting() {
+  // Past the held newcomers, clients wait in the system's listen queue.
+  const bool pause = throttled_ || waiting_.size() >= kMaxWaiting;
+  for (QTcpServer* l : listeners_) {
+    if (pause)
+      l->pauseAccepting();
+    else
+      l->resumeAccepting();
+  }
 }
 
 void ServerSocket::MakeRoom() {
   while (!waiting_.empty() && ActiveConnections() >= MaximumSocketsConnected) {
     TCPSocket* victim = Victim();
     if (!victim) break;
+    if (victim->LastWriteMs()) fprintf(stderr, "DEBUG evict answered age=%lld\n", (long long)(Milliseconds() - victim->LastWriteMs()));
     victim->Abort();  // leaves the pool at once
   }
 }
@@ -121,13 +146,7 @@ void ServerSocket::TakeWaiting() {
     s->closed_ = [this, s] { Closed(s); };
     s->Attach(fd);
   }
-  // Past the held newcomers, clients wait in the system's listen queue.
-  for (QTcpServer* l : listeners_) {
-    if (waiting_.size() >= kMaxWaiting)
-      l->pauseAccepting();
-    else
-      l->resumeAccepting();
-  }
+  UpdateAccepting();
 }
 
 void ServerSocket::Housekeeping() {
@@ -138,7 +157,7 @@ void ServerSocket::Housekeeping() {
     // answers, holds bytes unread for a reason of its own.
     if (s->UnreadSinceMs() != 0 && !s->Handling() && !s->WriteBacklogged() &&
         now - s->UnreadSinceMs() >= kUnreadTimeoutMs)
-      s->Abort();
+      { if (s->LastWriteMs()) fprintf(stderr, "DEBUG timeout answered unread=%zu\n", s->Lookahead().size()); s->Abort(); }
   }
   // A served connection may have gone quiet since the newcomer came.
   MakeRoom();

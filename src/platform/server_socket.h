@@ -60,6 +60,7 @@ class ServerSocket : public QObject {
   void Accepted(int fd);
   void MakeRoom();
   void TakeWaiting();
+  void UpdateAccepting();
   void Housekeeping();
   TCPSocket* Victim() const;
   void Closed(TCPSocket* s);
@@ -68,6 +69,7 @@ class ServerSocket : public QObject {
   std::vector<QTcpServer*> listeners_;
   std::vector<TCPSocket*> sockets_;
   std::deque<int> waiting_;  // accepted descriptors not yet served
+  bool throttled_ = false;
   QTimer housekeeping_;
 };
 

@@ -48,11 +48,14 @@ constexpr const char* kCrLf = "\r\n";
 
 void HandleScratch(std::string& reply, const std::vector<std::string>& path) {
   if (!platform::TextEquals(UsbBoards::PathElement(path, 1), "poll")) return;
-  for (const PollLine& line : kPollLines) reply += line.name + *line.value + kCrLf;
+  // Translated once per language, not for every poll.
+  static Foreign::TranslatedText connected("PicoBoard Connected");
+  static Foreign::TranslatedText notCommunicating("Veltrix plugin not communicating with PicoBoard");
+  for (const PollLine& line : kPollLines) reply.append(line.name).append(*line.value).append(kCrLf);
   if (ComLink::flgComPortLinkEstablished)
-    reply += "_success " + Foreign::Foreign("PicoBoard Connected") + kCrLf;
+    reply.append("_success ").append(connected.Text()).append(kCrLf);
   else
-    reply += "_problem " + Foreign::Foreign("Veltrix plugin not communicating with PicoBoard") + kCrLf;
+    reply.append("_problem ").append(notCommunicating.Text()).append(kCrLf);
 }
 
 }  // namespace PicoBoard
