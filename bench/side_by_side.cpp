@@ -6,6 +6,10 @@
 // connected PicoBoard. Run bench/setup-bench.sh first (nginx, strace).
 //
 //   veltrix_side_by_side [seconds per phase, default 10] [idle seconds, default 30]
+// A phase of 0 seconds skips the comparison, an idle time of 0 the idle and
+// system-call figures: for a run under callgrind, which counts the
+// instructions per poll where the hardware counter is refused:
+//   valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes veltrix_side_by_side 0 0
 #include <arpa/inet.h>
 #include <linux/perf_event.h>
 #include <netinet/in.h>
@@ -16,6 +20,7 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <valgrind/callgrind.h>
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -86,7 +91,8 @@ void PumpWhile(const std::function<void()>& work) {
   std::thread t([&] {
     work();
     done = true;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
   });
   sim::pumpUntil([&] { return done.load(); }, 3600s);
   t.join();
@@ -183,7 +189,8 @@ void FlatOut(const std::vector<Server>& servers, std::chrono::seconds time) {
           while (Clock::now() < end) {
             const auto start = Clock::now();
             if (!client.getBlocking("/poll", 5000)) return;
-            waits[s * 10 + size_t(c)].push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            waits[s * 10 + size_t(c)].push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
             ++polls[s];
           }
         });
@@ -192,7 +199,8 @@ void FlatOut(const std::vector<Server>& servers, std::chrono::seconds time) {
   std::vector<double> rate;
   for (size_t s = 0; s < servers.size(); ++s) {
     std::vector<double> all;
-    for (int c = 0; c < 10; ++c) all.insert(all.end(), waits[s * 10 + size_t(c)].begin(), waits[s * 10 + size_t(c)].end());
+    for (int c = 0; c < 10; ++c)
+      all.insert(all.end(), waits[s * 10 + size_t(c)].begin(), waits[s * 10 + size_t(c)].end());
     const Latency l = Of(all);
     rate.push_back(double(polls[s]) / double(time.count()));
     std::printf("  %-8s %9.0f polls/s  p50 %7.3f ms  p99 %7.3f ms  max %7.3f ms\n", servers[s].name, rate.back(), l.p50,
@@ -227,9 +235,13 @@ void PerPoll(int port, int polls) {
     ::ioctl(int(counter), PERF_EVENT_IOC_ENABLE, 0);
   }
   g_counting = true;
+  // Under valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes
+  // the main thread's file then holds these polls' instructions alone.
+  CALLGRIND_START_INSTRUMENTATION;
   PumpWhile([&] {
     for (int i = 0; i < polls; ++i) client.getBlocking("/poll", 2000);
   });
+  CALLGRIND_STOP_INSTRUMENTATION;
   g_counting = false;
   if (counter >= 0) {
     ::ioctl(int(counter), PERF_EVENT_IOC_DISABLE, 0);
@@ -316,7 +328,8 @@ int main(int argc, char** argv) {
   const pid_t nginx = StartNginx(dir, body, nginxPort);
   bool ready = false;
   PumpWhile([&] { ready = Answers(nginxPort) && Answers(floorPort); });
-  if (!ready) {
+  if (phase.count() == 0) {
+  } else if (!ready) {
     std::printf("nginx or the floor server does not answer (run bench/setup-bench.sh)\n");
   } else {
     const std::vector<Server> servers = {{"program", programPort}, {"nginx", nginxPort}, {"floor", floorPort}};
@@ -329,6 +342,7 @@ int main(int argc, char** argv) {
   ::waitpid(floor, nullptr, 0);
 
   PerPoll(programPort, 2000);
+  if (idleSeconds == 0) return 0;
   SyscallsPerPoll(programPort, 2000, dir);
 
   std::printf("\na connected PicoBoard, idle for %ds\n", idleSeconds);

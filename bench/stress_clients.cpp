@@ -84,7 +84,6 @@ void EditorModel::Start() {
     while (!stop_) {
       const auto start = Clock::now();
       if (!client->getBlocking("/poll", 2000)) {
-        fprintf(stderr, "DEBUG editor poll failed after %.1f ms closed=%d polls=%zu\n", MsSince(start), int(client->closedByPeer()), waitsMs_.size());
         failed_ = true;
         client = std::make_unique<sim::EditorClient>(port_);
         client->connect();
@@ -101,9 +100,7 @@ void EditorModel::Stop() {
   if (thread_.joinable()) thread_.join();
 }
 
-double EditorModel::MaxMs() const {
-  return waitsMs_.empty() ? 0 : *std::max_element(waitsMs_.begin(), waitsMs_.end());
-}
+double EditorModel::MaxMs() const { return waitsMs_.empty() ? 0 : *std::max_element(waitsMs_.begin(), waitsMs_.end()); }
 
 double EditorModel::MedianMs() const {
   if (waitsMs_.empty()) return 0;
@@ -141,8 +138,8 @@ void Crowd::HoldFor(std::chrono::seconds time, const std::function<void()>& fres
       for (size_t i = 0; i < slow.size(); ++i) {
         const int before = slow[i];
         if (reopen(slow[i], slowClosed[i]) != before) slowSent[i] = 0;
-        if (byteDue && slow[i] >= 0 && ::send(slow[i], request.data() + slowSent[i] % request.size(), 1,
-                                              MSG_NOSIGNAL | MSG_DONTWAIT) == 1)
+        if (byteDue && slow[i] >= 0 &&
+            ::send(slow[i], request.data() + slowSent[i] % request.size(), 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1)
           ++slowSent[i];
       }
       if (byteDue) nextByte += 1s;
@@ -190,7 +187,6 @@ size_t Pipelined(int port, const std::string& requests, size_t expected) {
   return counter.answers;
 }
 
-
 std::string Requests(int port, int n, const std::function<std::string(int)>& path) {
   std::string all;
   for (int i = 0; i < n; ++i) all += Request(port, path(i));
@@ -217,6 +213,5 @@ size_t NonReadingFlood(int port, std::chrono::seconds time) {
   ::close(fd);
   return sent;
 }
-
 
 }  // namespace bench

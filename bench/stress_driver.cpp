@@ -71,7 +71,8 @@ double WhileProgramRuns(const std::function<void()>& work) {
   std::thread t([&] {
     work();
     done = true;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
   });
   sim::pumpUntil([&] { return done.load(); }, 600s);
   t.join();

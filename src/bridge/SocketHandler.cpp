@@ -1,6 +1,7 @@
 #include "bridge/SocketHandler.h"
 
 #include <QPointer>
+#include <algorithm>
 
 #include "bridge/Handle.h"
 #include "bridge/RequestFraming.h"
@@ -52,6 +53,9 @@ void ClientHandler::Event_DataAvailable() {
     const std::string_view headerBlock = next.headerBlock;
     const bool head = headerBlock.starts_with("HEAD ");
     std::string response, body;
+    // The last answer's size is the best guess of this one's: a poll body
+    // then grows in one piece, not line by line.
+    body.reserve(lastBodyBytes_);
     {
       // Cleared also when a board's handler throws, or the connection would
       // never answer again.
@@ -76,6 +80,7 @@ void ClientHandler::Event_DataAvailable() {
     }
     // One write: the answer leaves whole, in this loop turn. HEAD asks for
     // the header block alone.
+    lastBodyBytes_ = std::min(body.size(), kMaxReservedBody);
     response += "\r\n";
     if (!head) response += body;
     Write(response);

@@ -31,4 +31,6 @@ class ClientHandler : public platform::TCPSocket {
   // layer may report this connection's data again meanwhile; the outer loop
   // answers what came, after the request in hand, so answers keep their order.
   bool handling_ = false;
+  static constexpr size_t kMaxReservedBody = 16 * 1024;
+  size_t lastBodyBytes_ = 0;
 };

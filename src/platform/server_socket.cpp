@@ -1,7 +1,6 @@
 #include "platform/server_socket.h"
 
 #include <unistd.h>
-#include <cstdio>
 
 #include <QHostAddress>
 #include <QTcpServer>
@@ -110,7 +109,6 @@ void ServerSocket::MakeRoom() {
   while (!waiting_.empty() && ActiveConnections() >= MaximumSocketsConnected) {
     TCPSocket* victim = Victim();
     if (!victim) break;
-    if (victim->LastWriteMs()) fprintf(stderr, "DEBUG evict answered age=%lld\n", (long long)(Milliseconds() - victim->LastWriteMs()));
     victim->Abort();  // leaves the pool at once
   }
 }
@@ -157,7 +155,7 @@ void ServerSocket::Housekeeping() {
     // answers, holds bytes unread for a reason of its own.
     if (s->UnreadSinceMs() != 0 && !s->Handling() && !s->WriteBacklogged() &&
         now - s->UnreadSinceMs() >= kUnreadTimeoutMs)
-      { if (s->LastWriteMs()) fprintf(stderr, "DEBUG timeout answered unread=%zu\n", s->Lookahead().size()); s->Abort(); }
+      s->Abort();
   }
   // A served connection may have gone quiet since the newcomer came.
   MakeRoom();

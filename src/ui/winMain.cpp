@@ -78,8 +78,15 @@ void winMain::ResetControls() {
   popComPort->setEnabled(true);
   cboComPort->setEnabled(true);
   popBoard->setEnabled(true);
+  liveShown_.clear();
   txtDebug->setPlainText("");
   ComLink::SetCommsLinkLed("Yellow");
+}
+
+void winMain::ShowLive(const std::string& text) {
+  if (text == liveShown_) return;
+  liveShown_ = text;
+  txtDebug->setPlainText(QString::fromStdString(text));
 }
 
 void winMain::Refresh() { repaint(); }

@@ -79,6 +79,9 @@ class winMain : public QWidget {
   void ResetControls();
   // Repaints the whole window at once (board code calls it before a long wait).
   void Refresh();
+  // Sets the live panel (txtDebug) when the text differs from what it shows:
+  // laying out and repainting it is most of what an idle board costs.
+  void ShowLive(const std::string& text);
   // The never-shown "Reset BLED112" link's action; the BLE layer installs it.
   void ResetBLED112();
   static inline std::function<void()> ResetBLED112Hook;
@@ -124,6 +127,9 @@ class winMain : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // What ShowLive last put in txtDebug; the panel's own text cannot be
+  // compared, it keeps no CR.
+  std::string liveShown_;
   winMain();
   ~winMain() override;
   void CreateControls();

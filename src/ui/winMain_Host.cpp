@@ -12,10 +12,7 @@ void winMain::InstallBoardHost() {
   BoardHost::Operations host;
   host.ResetControls = [this] { ResetControls(); };
   host.ShowLive = [this](const std::string& text) {
-    // Laying out and repainting the panel is most of what an idle board
-    // costs: an unchanged table is left alone.
-    const QString shown = QString::fromStdString(text);
-    if (txtDebug->toPlainText() != shown) txtDebug->setPlainText(shown);
+    ShowLive(text);
     txtDebug->setVisible(true);
   };
   host.EnableTest = [this](bool enabled) { btnTest->setEnabled(enabled); };

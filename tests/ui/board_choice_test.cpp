@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTcpSocket>
+#include <QTextDocument>
 
 #include "bridge/BoardModules.h"
 #include "bridge/BoardHost.h"
@@ -158,6 +159,29 @@ TEST(UiBoardChoice, ConnectAndDisconnectDriveTheInstalledBoard) {
   EXPECT_FALSE(w.btnTest->isEnabled());
   EXPECT_EQ(rig.LiveText(), "");
   EXPECT_EQ(rig.Lamp(), "Yellow");
+}
+
+TEST(UiBoardChoice, LivePanelIsSetOnlyWhenItsTextChanges) {
+  sim::ProgramRig rig;
+  rig.Open();
+  QTextDocument* panel = winMain::instance().txtDebug->document();
+  int sets = 0;
+  QObject::connect(panel, &QTextDocument::contentsChanged, [&sets] { ++sets; });
+  const std::string table = "Sensor\tRaw\r\nSlider\t512\r\n";
+  BoardHost::ShowLive(table);
+  const int first = sets;
+  EXPECT_GT(first, 0);
+  // Every frame of an idle board brings the same table (with CR LF, which
+  // the panel's own text does not keep).
+  for (int frame = 0; frame < 5; ++frame) BoardHost::ShowLive(table);
+  EXPECT_EQ(sets, first);
+  BoardHost::ShowLive("Slider\t0\r\n");
+  EXPECT_GT(sets, first);
+  // After a reset empties it, the same table is shown again.
+  BoardHost::ResetControls();
+  EXPECT_EQ(rig.LiveText(), "");
+  BoardHost::ShowLive("Slider\t0\r\n");
+  EXPECT_EQ(rig.LiveText(), "Slider\t0\n");
 }
 
 TEST(UiBoardChoice, FailedStartReturnsToTheDisconnectedState) {
