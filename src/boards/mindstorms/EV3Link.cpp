@@ -1,0 +1,174 @@
+// The EV3's link: opening and checking it, the receive buffer and the reply
+// wait, the command queue, and letting the link go.
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "boards/mindstorms/EV3.h"
+#include "boards/mindstorms/ev3_direct_commands.h"
+#include "boards/mindstorms/ev3_queue.h"
+#include "boards/mindstorms/ev3_reply.h"
+#include "bridge/BusyList.h"
+#include "bridge/ComLink.h"
+#include "core/App.h"
+#include "core/Utility.h"
+#include "platform/event_loop.h"
+#include "platform/serial_port.h"
+#include "platform/text.h"
+#include "ui/winMain.h"
+
+namespace EV3 {
+namespace {
+
+void ResetState() {
+  ReadInProgress = false;
+  OldS.clear();
+  for (size_t i = 0; i < 4; ++i) {
+    Sensor_Initialised[i] = false;
+    Sensor_Type[i] = 0;
+    Sensor_Value[i] = 0;
+    Sensor_EV3Name[i] = "NONE";
+    Sensor_ScratchName[i] = "NONE";
+    Motor_On[i] = false;
+    Motor_Dir[i] = 0;
+    Motor_Power[i] = 100;
+    Motor_HasChanged[i] = false;
+  }
+  KeepAliveCounter = 0;
+  motorStepping_Port = -1;
+  rxFifo.clear();
+  txFifo.clear();
+  ComLink::flgComPortLinkEstablished = false;
+  ComLink::flgComPortOpen = false;
+}
+
+void ClosePort() {
+  Utility::sp->ReadAll();  // what is left answers nothing of ours
+  Utility::sp->Close();
+  ComLink::flgComPortOpen = false;
+  ComLink::flgComPortLinkEstablished = false;
+}
+
+void ResetControls() { winMain::instance().ResetControls(); }
+
+// Called after a reply wait ran out: a brick silent for the whole budget is
+// reported once, and the port closed, so that Connect opens it afresh.
+void CheckSilence() {
+  if (!ComLink::flgComPortLinkEstablished) return;
+  if (platform::Milliseconds() - lastAnswerMs < kSilenceBudgetMs) return;
+  PollTimer_Stop();
+  EndMove();
+  ClosePort();
+  ComLink::SetCommsLinkStatus("The %1 is not communicating", App::useBoard, false);
+  ComLink::SetCommsLinkLed("Yellow");
+  ResetControls();
+}
+
+}  // namespace
+
+bool LinkStands() { return ComLink::flgComPortOpen && ComLink::flgComPortLinkEstablished; }
+
+void ComPort_Start() {
+  if (ComLink::flgComPortOpen) return;
+  PollTimer_Stop();
+  ResetState();
+  ComLink::SerialOpenHabits habits;
+  habits.baudRate = kBaudRate;
+  if (!ComLink::ComPort_OpenShared(habits)) return;
+  winMain::instance().Refresh();
+  rxFifo.clear();
+
+  const bool answered = EV3_Init();
+  if (!ComLink::flgComPortOpen) return;  // disconnected during the check
+  if (!answered) {
+    ClosePort();
+    ComLink::SetCommsLinkStatus("Unable to connect to %1", App::useBoard, false);
+    ResetControls();
+    return;
+  }
+  // The link check's tone stays queued: the first tick plays it.
+  lastAnswerMs = platform::Milliseconds();
+  PollTimer_Start();
+  ComLink::SetCommsLinkStatus("Link established with %1", App::useBoard, false);
+  ComLink::SetCommsLinkLed("Green");
+  ComLink::flgComPortLinkEstablished = true;
+  winMain::instance().btnTest->setEnabled(true);
+}
+
+void ComPort_Stop() {
+  PollTimer_Stop();
+  winMain::instance().txtDebug->setPlainText(QString());
+  EndMove();
+  if (!ComLink::flgComPortOpen) return;
+  // Motors left running would run on after we have gone.
+  SpWriteBuffer(StopAllCommand().Command());
+  ClosePort();
+  ComLink::SetCommsLinkStatus("Communication with %1 was disconnected", App::useBoard, false);
+  ResetControls();
+}
+
+void ComPort_DataReceived(const std::string& text) { rxFifo += text; }
+
+void SpWriteBuffer(const std::string& frame) {
+  Utility::sp->Flush();
+  rxFifo.clear();  // a reply starts at the first byte of the buffer
+  Utility::sp->Write(frame);
+}
+
+bool ComPort_Read(std::string& reply, int seconds) {
+  ReadInProgress = true;
+  bool whole = false;
+  platform::WaitUntil(
+      [&] {
+        if (!ComLink::flgComPortOpen) return true;
+        whole = TakeReply(rxFifo, reply) == Take::Reply;
+        return whole;
+      },
+      seconds * 1000);
+  ReadInProgress = false;
+  if (!ComLink::flgComPortOpen) return false;  // the link went during the wait
+  if (whole) {
+    lastAnswerMs = platform::Milliseconds();
+    return true;
+  }
+  CheckSilence();
+  return false;
+}
+
+bool EV3_Init() {
+  SendTone(500, 250);
+  return EV3_GetBattery(0) != 0;
+}
+
+void Send(const std::string& name, const std::string& fields) { txFifo += Qstr(name) + fields; }
+
+void Actual() {
+  const std::string name = DQstr(txFifo);
+  const auto is = [&](const char* entry) { return platform::TextEquals(name, entry); };
+  if (is("LEDColour")) {
+    Actual_SendLEDColour(DQint(txFifo));
+  } else if (is("MindstormsRunScreen")) {
+    Actual_SendMindstormsRunScreen();
+  } else if (is("MotorControl_Simple")) {
+    Actual_SendMotorControl_Simple();
+  } else if (is("MotorControl_Steps")) {
+    const std::string jobId = DQstr(txFifo);
+    const int32_t port = DQint(txFifo);
+    const int32_t direction = DQint(txFifo);
+    Actual_SendMotorControl_Steps(jobId, port, direction, DQint(txFifo));
+  } else if (is("Motors")) {
+    Actual_SendMotors();
+  } else if (is("PlaySoundFile")) {
+    Actual_SendPlaySoundFile(DQstr(txFifo));
+  } else if (is("Tone")) {
+    const int32_t frequency = DQint(txFifo);
+    Actual_SendTone(frequency, DQint(txFifo));
+  }
+}
+
+void EndMove() {
+  if (motorStepping_Port < 0) return;
+  motorStepping_Port = -1;
+  BusyList::Remove(motorStepping_WaitThreadId);
+}
+
+}  // namespace EV3
