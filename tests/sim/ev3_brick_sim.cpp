@@ -26,7 +26,7 @@ struct Failed : std::runtime_error {
 
 class Decoder {
  public:
-  explicit Decoder(const std::string& code) : code_(code) {}
+  explicit Decoder(std::string code) : code_(std::move(code)) {}
   bool AtEnd() const { return at_ >= code_.size(); }
   uint8_t Byte() {
     if (AtEnd()) throw Failed("byte code ends inside an instruction");
@@ -66,7 +66,7 @@ class Decoder {
   }
 
  private:
-  const std::string& code_;
+  std::string code_;
   size_t at_ = 0;
 };
 
@@ -107,7 +107,8 @@ void Ev3BrickSim::Run(const std::string& frame) {
     return;
   }
   const uint8_t type = static_cast<uint8_t>(frame[4]);
-  const uint16_t allocation = static_cast<uint8_t>(frame[5]) | static_cast<uint16_t>(static_cast<uint8_t>(frame[6])) << 8;
+  const uint16_t allocation = static_cast<uint8_t>(frame[5]) | static_cast<uint16_t>(static_cast<uint8_t>(frame[6]))
+                                                                   << 8;
   std::vector<uint8_t> globals(allocation & 0x3FF), locals(allocation >> 10);
 
   const auto store = [&](const Param& dest, size_t at, uint8_t value) {
@@ -313,11 +314,12 @@ void Ev3BrickSim::Run(const std::string& frame) {
           break;
         }
         default:
-          throw Failed("unknown opcode");
+          throw Failed("unknown opcode " + std::to_string(op));
       }
     }
-  } catch (const Failed&) {
+  } catch (const Failed& e) {
     ok = false;
+    lastError = e.what();
     ++errors;
   }
 

@@ -50,6 +50,7 @@ class Ev3BrickSim : public PtyDevice {
   std::array<int, 4> siReads{}, nameReads{};
   int batteryReads = 0, i2cTransfers = 0, busyPolls = 0;
   int commands = 0, errors = 0;  // direct commands run, and those that failed
+  std::string lastError;  // why the last failed command failed
   // Every whole command as it came, one entry each.
   std::vector<std::string> frames;
 

@@ -30,10 +30,9 @@ struct WordTable {
   }
 };
 
-const WordTable<5> kMotors{{{{"motor A", 0}, {"motor B", 1}, {"motor C", 2}, {"motor D", 3}, {"robot", kAll}}},
-                           kAll};
-const WordTable<5> kMovePorts{
-    {{{"motor A", 0}, {"motor B", 1}, {"motor C", 2}, {"motor D", 3}, {"robot", kRobotPort}}}, 0};
+const WordTable<5> kMotors{{{{"motor A", 0}, {"motor B", 1}, {"motor C", 2}, {"motor D", 3}, {"robot", kAll}}}, kAll};
+const WordTable<5> kMovePorts{{{{"motor A", 0}, {"motor B", 1}, {"motor C", 2}, {"motor D", 3}, {"robot", kRobotPort}}},
+                              0};
 const WordTable<6> kDirections{
     {{{"this way", 1}, {"that way", -1}, {"backwards", -1}, {"reverse", 0}, {"other way", 0}, {"forwards", 0}}}, 0};
 const WordTable<6> kMoveDirections{
@@ -131,7 +130,8 @@ void HandleScratch(std::string& reply, const std::vector<std::string>& path) {
 }
 
 void StopTimedBlock(const std::string& motorDescription) {
-  if (!platform::TextEquals(motorDescription, "LED")) return ChangeMotors(motorDescription, [](size_t i) { Motor_On[i] = false; });
+  if (!platform::TextEquals(motorDescription, "LED"))
+    return ChangeMotors(motorDescription, [](size_t i) { Motor_On[i] = false; });
   SendLEDColour(0);
   SendMotors();
 }

@@ -23,8 +23,8 @@ uint32_t RegisterWord(int32_t reg) { return 0x01000000u | (static_cast<uint32_t>
 
 // The first byte read from the register, or nothing when the transfer failed.
 std::optional<uint8_t> IIC_ReadByte(int32_t reg, int32_t layer, int32_t port) {
-  SpWriteBuffer(I2CReadCommand(layer, port, kModeWordLength, kModeWord, kRegisterWordLength, RegisterWord(reg), 1)
-                    .Command());
+  SpWriteBuffer(
+      I2CReadCommand(layer, port, kModeWordLength, kModeWord, kRegisterWordLength, RegisterWord(reg), 1).Command());
   std::string reply;
   if (!ComPort_Read(reply, kReplyWaitSeconds) || !IsDirectReply(reply)) return std::nullopt;
   const auto bytes = GlobalBytes(reply, 1);

@@ -2,6 +2,4 @@
 
 #include "boards/mindstorms/EV3Module.h"
 
-void InstallMindstormsBoards() {
-  EV3::Install();
-}
+void InstallMindstormsBoards() { EV3::Install(); }

@@ -46,8 +46,8 @@ void CreateAndFill(Ev3Command& c, int32_t handleOffset, int32_t length, uint32_t
   for (int k = 1; k <= 4 && k <= length; ++k) c.LC4(DataByte(data, k));
 }
 
-void Transfer(Ev3Command& c, int32_t layer, int32_t port, int32_t writeLength, int32_t writeHandle,
-              int32_t readLength, int32_t readHandle) {
+void Transfer(Ev3Command& c, int32_t layer, int32_t port, int32_t writeLength, int32_t writeHandle, int32_t readLength,
+              int32_t readHandle) {
   c.AddOpCode(opINPUT_DEVICE);
   c.LC0(kSetup);
   c.LC1(layer);

@@ -87,10 +87,8 @@ TEST(Ev3Bytecode, EncodersFallBackToTheNarrowestForm) {
 
 TEST(Ev3Bytecode, WithoutFallBackEveryEncoderWritesItsOwnForm) {
   const Case kCases[] = {
-      {"LC4 of 5", [](Bare& b) { b.LC4(5); }, "83 05 00 00 00"},
-      {"LC1 of 5", [](Bare& b) { b.LC1(5); }, "81 05"},
-      {"GV4 of 3", [](Bare& b) { b.GV4(3); }, "e3 03 00 00 00"},
-      {"LV2 of 3", [](Bare& b) { b.LV2(3); }, "c2 03 00"},
+      {"LC4 of 5", [](Bare& b) { b.LC4(5); }, "83 05 00 00 00"}, {"LC1 of 5", [](Bare& b) { b.LC1(5); }, "81 05"},
+      {"GV4 of 3", [](Bare& b) { b.GV4(3); }, "e3 03 00 00 00"}, {"LV2 of 3", [](Bare& b) { b.LV2(3); }, "c2 03 00"},
       {"ATLV1 of 5", [](Bare& b) { b.ATLV1(5); }, "d1 05"},
   };
   for (const Case& c : kCases) Check(c, false);

@@ -43,13 +43,11 @@ TEST(Ev3DirectCommands, DegreeMoves) {
     int polled;
   } kCases[] = {
       {"A 360 forwards", 0, 1, 360, 75, "11 00 00 00 80 00 00 ac 00 01 81 4b 81 78 81 78 81 78 01", 0},
-      {"code 0 runs one motor forwards", 0, 0, 360, 75, "11 00 00 00 80 00 00 ac 00 01 81 4b 81 78 81 78 81 78 01",
-       0},
+      {"code 0 runs one motor forwards", 0, 0, 360, 75, "11 00 00 00 80 00 00 ac 00 01 81 4b 81 78 81 78 81 78 01", 0},
       {"that way runs it backwards", 0, -1, 360, 75, "11 00 00 00 80 00 00 ac 00 01 81 b5 81 78 81 78 81 78 01", 0},
       {"thirds are cut: 100 gives 33 34 33", 2, 2, 100, 50, "11 00 00 00 80 00 00 ac 00 04 81 32 81 21 81 22 81 21 01",
        2},
-      {"robot turn", 4, 1, 90, 50,
-       "17 00 00 00 80 00 00 ac 00 01 81 32 1e 1e 1e 01 ac 00 02 81 ce 1e 1e 1e 01", 1},
+      {"robot turn", 4, 1, 90, 50, "17 00 00 00 80 00 00 ac 00 01 81 32 1e 1e 1e 01 ac 00 02 81 ce 1e 1e 1e 01", 1},
       {"robot straight back", 4, 0, 90, 50, "0e 00 00 00 80 00 00 ac 00 03 81 ce 1e 1e 1e 01", 1},
       {"robot straight forwards", 4, 2, 90, 50, "0e 00 00 00 80 00 00 ac 00 03 81 32 1e 1e 1e 01", 1},
   };

@@ -23,8 +23,7 @@ TEST(Ev3Reply, TakesOnlyWholeReplies) {
       {"half a battery reply", "07 00 00 00 02 00 00", Take::NeedMore, "", "07 00 00 00 02 00 00"},
       {"a whole reply", "07 00 00 00 02 00 00 80 3f", Take::Reply, "07 00 00 00 02 00 00 80 3f", ""},
       {"a reply and the start of the next", "04 00 00 00 02 00 09 00", Take::Reply, "04 00 00 00 02 00", "09 00"},
-      {"a name reply of 17 bytes is not cut at 15",
-       "0f 00 00 00 02 54 4f 55 43 48 00 00 00 00 00 00 00", Take::Reply,
+      {"a name reply of 17 bytes is not cut at 15", "0f 00 00 00 02 54 4f 55 43 48 00 00 00 00 00 00 00", Take::Reply,
        "0f 00 00 00 02 54 4f 55 43 48 00 00 00 00 00 00 00", ""},
       {"a length of 0 takes its two bytes", "00 00 05", Take::Reply, "00 00", "05"},
   };

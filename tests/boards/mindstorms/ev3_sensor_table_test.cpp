@@ -41,9 +41,12 @@ TEST(Ev3SensorTable, HtNamesChooseTheirRegisterRead) {
     std::optional<int32_t> reg;
     bool heading;
   } kCases[] = {
-      {"HT Accel -X (MS1040)", 0x42, false}, {"ht color v2 -b (ms1038)", 0x45, false},
-      {"HT IRSeeker V2 -AC (NSK1042)", 0x49, false}, {"HT Compass (MS1034)", 0x42, true},
-      {"HT Angle (NAA1030)", 0x42, true}, {"NXT i2c", std::nullopt, false},
+      {"HT Accel -X (MS1040)", 0x42, false},
+      {"ht color v2 -b (ms1038)", 0x45, false},
+      {"HT IRSeeker V2 -AC (NSK1042)", 0x49, false},
+      {"HT Compass (MS1034)", 0x42, true},
+      {"HT Angle (NAA1030)", 0x42, true},
+      {"NXT i2c", std::nullopt, false},
       {"NONE", std::nullopt, false},
   };
   for (const auto& c : kCases) {

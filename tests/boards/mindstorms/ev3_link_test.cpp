@@ -1,0 +1,217 @@
+// The EV3 module against the pretend brick, through the real main window:
+// the link check, the queue that only the tick runs, degree moves and their
+// busy entries, sensors, the lamp, and a brick that stops answering.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "boards/mindstorms/EV3.h"
+#include "boards/mindstorms/ev3_rig.h"
+#include "bridge/ComLink.h"
+#include "core/App.h"
+#include "sim/test_app.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using sim::pumpFor;
+using sim::pumpUntil;
+
+class Ev3Link : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(rig.brick.ok());
+    rig.Open();
+  }
+  void ConnectAndSettle() {
+    rig.Connect();
+    ASSERT_TRUE(ComLink::flgComPortLinkEstablished) << rig.StatusText();
+    // The first tick plays the link check's tone.
+    ASSERT_TRUE(pumpUntil([&] { return !rig.brick.tones.empty(); }, 2s));
+  }
+  // Waits for the next tick that reads the sensors.
+  void NextSensorTick() {
+    const int reads = rig.brick.siReads[3];
+    ASSERT_TRUE(pumpUntil([&] { return rig.brick.siReads[3] > reads; }, 2s));
+  }
+
+  ev3test::Ev3Rig rig;
+};
+
+TEST_F(Ev3Link, LinkCheckReadsTheBatteryAndTheFirstTickPlaysItsTone) {
+  rig.Connect();
+  EXPECT_EQ(rig.StatusText(), "Link established with EV3");
+  EXPECT_EQ(rig.brick.batteryReads, 1);
+  EXPECT_TRUE(rig.brick.tones.empty());  // queued, not sent from within the check
+  ASSERT_TRUE(pumpUntil([&] { return !rig.brick.tones.empty(); }, 2s));
+  EXPECT_EQ(rig.brick.tones[0].hz, 500);
+  EXPECT_EQ(rig.brick.tones[0].ms, 250);
+  EXPECT_FALSE(rig.ConnectShown());
+}
+
+TEST_F(Ev3Link, NoVoltageOrNoNumberIsNoBrick) {
+  for (float volts : {0.0f, std::numeric_limits<float>::quiet_NaN()}) {
+    SCOPED_TRACE(volts);
+    rig.brick.battery = volts;
+    rig.Connect();
+    EXPECT_EQ(rig.StatusText(), "Unable to connect to EV3");
+    EXPECT_FALSE(ComLink::flgComPortOpen);
+    EXPECT_TRUE(rig.ConnectShown());
+  }
+}
+
+TEST_F(Ev3Link, CommandsWaitForTheTickAndQueuedOnesDieWithTheNextConnect) {
+  rig.Request("/playTone/440/100");  // queued while closed
+  ConnectAndSettle();
+  EXPECT_EQ(rig.brick.tones.size(), 1u);  // only the link check's tone
+
+  rig.Request("/motorOn/MOTOR a");
+  EXPECT_FALSE(rig.brick.motors[0].running);  // never from within the request
+  ASSERT_TRUE(pumpUntil([&] { return rig.brick.motors[0].running; }, 2s));
+  EXPECT_EQ(rig.brick.motors[0].power, 100);
+  EXPECT_FALSE(rig.brick.motors[1].running);
+}
+
+TEST_F(Ev3Link, MotorStateFollowsTheBlocks) {
+  ConnectAndSettle();
+  rig.Request("/startMotorPower/motor B/150");  // power alone starts nothing
+  rig.Request("/setMotorDirection/motor B/backwards");
+  NextSensorTick();
+  NextSensorTick();
+  EXPECT_FALSE(rig.brick.motors[1].running);
+  rig.Request("/motorOn/motor B");
+  ASSERT_TRUE(pumpUntil([&] { return rig.brick.motors[1].running; }, 2s));
+  EXPECT_EQ(rig.brick.motors[1].power, -100);
+  rig.Request("/setMotorDirection/motor B/reverse");
+  ASSERT_TRUE(pumpUntil([&] { return rig.brick.motors[1].power == 100; }, 2s));
+  rig.Request("/reset_all");
+  ASSERT_TRUE(pumpUntil([&] { return !rig.brick.motors[1].running; }, 2s));
+}
+
+TEST_F(Ev3Link, DegreeMoveHoldsItsJobIdUntilTheMotorIsReady) {
+  rig.brick.stepMs = 600;
+  ConnectAndSettle();
+  rig.Request("/moveDegrees/7/motor C/backwards/360");
+  EXPECT_EQ(App::sBusy, "");  // listed once the move goes out
+  ASSERT_TRUE(pumpUntil([&] { return !rig.brick.steps.empty(); }, 2s));
+  EXPECT_NE(rig.Request("/poll").find("_busy 7\r\n"), std::string::npos);
+  const auto& step = rig.brick.steps[0];
+  EXPECT_EQ(step.motorBits, 4);
+  EXPECT_EQ(step.power, -100);  // one motor backwards runs backwards
+  EXPECT_EQ(step.rampUp + step.constant + step.rampDown, 360);
+  ASSERT_TRUE(pumpUntil([&] { return App::sBusy.empty(); }, 3s));
+  EXPECT_GT(rig.brick.busyPolls, 0);
+  EXPECT_EQ(rig.Request("/poll").find("_busy"), std::string::npos);
+}
+
+TEST_F(Ev3Link, SecondMoveInOneTickFreesTheFirstBlock) {
+  rig.brick.stepMs = 600;
+  ConnectAndSettle();
+  rig.Request("/moveRobotDegrees/1/this way/90");
+  rig.Request("/moveDegrees/2/motor A/forwards/90");
+  ASSERT_TRUE(pumpUntil([&] { return rig.brick.steps.size() == 3; }, 2s));  // a turn is two steps
+  EXPECT_EQ(App::sBusy, " 2");
+  ASSERT_TRUE(pumpUntil([&] { return App::sBusy.empty(); }, 3s));
+}
+
+TEST_F(Ev3Link, SensorsAreReadNamedAndForgotten) {
+  rig.brick.siValue[1] = 12.4f;
+  rig.brick.deviceName[1] = "US-DIST-CM";
+  ConnectAndSettle();
+  rig.Request("/setupSensor/sensor2/EV3 Ultrasonic -cm");
+  NextSensorTick();
+  NextSensorTick();
+  EXPECT_NE(rig.LiveText().find("Sensor2 \t12\n   - US-DIST-CM\n"), std::string::npos) << rig.LiveText();
+  EXPECT_NE(rig.Request("/poll").find("sensor2 12\r\n"), std::string::npos);
+  EXPECT_EQ(rig.brick.nameReads[1], 1);  // fetched once
+
+  rig.brick.siValue[1] = std::numeric_limits<float>::infinity();
+  NextSensorTick();
+  NextSensorTick();
+  EXPECT_NE(rig.LiveText().find("Sensor2 \t0\n   - NONE\n"), std::string::npos) << rig.LiveText();
+  rig.brick.siValue[1] = 3.0f;
+  NextSensorTick();
+  NextSensorTick();
+  EXPECT_EQ(rig.brick.nameReads[1], 2);  // back again: asked anew
+}
+
+TEST_F(Ev3Link, HtSensorsAreReadOverI2C) {
+  rig.brick.i2cRegisters[0][0x42] = 0x5a;
+  rig.brick.i2cRegisters[0][0x43] = 0x01;
+  rig.brick.deviceName[0] = "HT-COMPASS";
+  ConnectAndSettle();
+  rig.Request("/setupSensor/sensor1/HT Compass (MS1034)");
+  NextSensorTick();
+  NextSensorTick();
+  EXPECT_NE(rig.Request("/poll").find("sensor1 181\r\n"), std::string::npos);
+
+  rig.brick.i2cFails = true;  // no value, not a reading of 0 that keeps its name
+  NextSensorTick();
+  NextSensorTick();
+  EXPECT_NE(rig.LiveText().find("Sensor1 \t0\n   - NONE\n"), std::string::npos) << rig.LiveText();
+}
+
+TEST_F(Ev3Link, ValuesOutOfRangeGiveOneMessageAndSendNothing) {
+  ConnectAndSettle();
+  const size_t frames = rig.brick.frames.size();
+  rig.Request("/playSoundFile/caf\xC3\xA9 \xC3\xA0 la cr\xC3\xA8me");
+  rig.Request("/moveDegrees/9/motor A/this way/200000");
+  NextSensorTick();
+  NextSensorTick();
+  EXPECT_EQ(rig.dialogs.count(), 2u);
+  EXPECT_TRUE(rig.brick.soundFiles.empty());
+  EXPECT_TRUE(rig.brick.steps.empty());
+  EXPECT_EQ(App::sBusy, "");  // nothing went out, so nothing waits
+  EXPECT_GT(rig.brick.frames.size(), frames);  // the sensors were still read
+}
+
+TEST_F(Ev3Link, LampScreenAndSoundFile) {
+  ConnectAndSettle();
+  rig.Request("/ledColour/orange_flash");
+  rig.Request("/showRunScreen");
+  rig.Request("/playSoundFile/Hello\r\n");
+  ASSERT_TRUE(pumpUntil([&] { return !rig.brick.soundFiles.empty(); }, 2s));
+  EXPECT_EQ(rig.brick.soundFiles[0], "Hello");
+  EXPECT_EQ(rig.brick.ledPatterns, std::vector<int>{6});
+  EXPECT_EQ(rig.brick.runScreens, 1);
+}
+
+TEST_F(Ev3Link, KeepAliveOnTheTickAfterFiveHundred) {
+  ConnectAndSettle();
+  EV3::KeepAliveCounter = 499;
+  NextSensorTick();
+  EXPECT_EQ(rig.brick.keepAlives, 0);
+  NextSensorTick();
+  ASSERT_TRUE(pumpUntil([&] { return rig.brick.keepAlives == 1; }, 1s));
+  EXPECT_EQ(EV3::KeepAliveCounter, 0);
+}
+
+TEST_F(Ev3Link, DisconnectSwitchesTheMotorsOffAndFreesTheMove) {
+  rig.brick.stepMs = 5000;
+  ConnectAndSettle();
+  rig.Request("/motorOn/motor D");
+  rig.Request("/moveDegrees/4/motor A/this way/720");
+  ASSERT_TRUE(pumpUntil([&] { return rig.brick.motors[3].running && !rig.brick.steps.empty(); }, 2s));
+  rig.Disconnect();
+  EXPECT_EQ(rig.StatusText(), "Communication with EV3 was disconnected");
+  ASSERT_TRUE(pumpUntil([&] { return !rig.brick.motors[3].running; }, 1s));
+  EXPECT_FALSE(rig.brick.Busy(1));
+  EXPECT_EQ(App::sBusy, "");
+}
+
+TEST_F(Ev3Link, SilentBrickIsReportedLostOnce) {
+  rig.brick.stepMs = 60000;
+  ConnectAndSettle();
+  rig.Request("/moveDegrees/5/motor A/this way/720");
+  ASSERT_TRUE(pumpUntil([&] { return App::sBusy == " 5"; }, 2s));
+  rig.brick.setMode(sim::PtyDevice::Mode::Silent);
+  ASSERT_TRUE(pumpUntil([&] { return !ComLink::flgComPortLinkEstablished; }, 15s));
+  EXPECT_EQ(rig.StatusText(), "The EV3 is not communicating");
+  EXPECT_NE(rig.Request("/poll").find("_problem "), std::string::npos);
+  EXPECT_EQ(App::sBusy, "");
+  EXPECT_TRUE(rig.ConnectShown());
+  EXPECT_EQ(rig.dialogs.count(), 0u);
+}
+
+}  // namespace
