@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "bridge/BoardModules.h"
+
 namespace EV3 {
 
-constexpr int32_t kPort = 17306;
 constexpr int32_t kBaudRate = 38400;
 constexpr int kPollPeriodMs = 200;
 constexpr int kReplyWaitSeconds = 5;
@@ -53,6 +54,9 @@ inline int64_t motorStepping_Timeout = 0;  // tick count at its start
 inline int64_t motorStepping_LastTick = 0;  // tick count of the last ready poll
 inline std::string motorStepping_WaitThreadId;
 
+// The board's row for the bridge.
+BoardModule Module();
+
 // Board-module operations.
 void ComPort_Start();
 void ComPort_Stop();
@@ -60,12 +64,11 @@ void ComPort_DataReceived(const std::string& text);
 void PollTimer_Start();
 void PollTimer_Stop();
 void PollTimer_Ticked();
-int32_t Port();
 void HandleScratch(std::string& reply, const std::vector<std::string>& path);
 // The end of a timed block: "LED" switches the lamp off, "motor A".."motor D"
 // that motor, anything else all four.
 void StopTimedBlock(const std::string& motorDescription);
-// The test window's four buttons and its closing.
+// The test window's four buttons.
 void TestButton(int button);
 
 // Link layer.

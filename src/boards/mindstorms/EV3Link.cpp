@@ -1,20 +1,16 @@
 // The EV3's link: opening and checking it, the receive buffer and the reply
 // wait, the command queue, and letting the link go.
-#include <QPlainTextEdit>
-#include <QPushButton>
-
 #include "boards/mindstorms/EV3.h"
 #include "boards/mindstorms/ev3_direct_commands.h"
 #include "boards/mindstorms/ev3_queue.h"
 #include "boards/mindstorms/ev3_reply.h"
+#include "bridge/BoardHost.h"
 #include "bridge/BusyList.h"
 #include "bridge/ComLink.h"
+#include "bridge/SerialLink.h"
 #include "core/App.h"
-#include "core/Utility.h"
 #include "platform/event_loop.h"
-#include "platform/serial_port.h"
 #include "platform/text.h"
-#include "ui/winMain.h"
 
 namespace EV3 {
 namespace {
@@ -41,15 +37,6 @@ void ResetState() {
   ComLink::flgComPortOpen = false;
 }
 
-void ClosePort() {
-  Utility::sp->ReadAll();  // what is left answers nothing of ours
-  Utility::sp->Close();
-  ComLink::flgComPortOpen = false;
-  ComLink::flgComPortLinkEstablished = false;
-}
-
-void ResetControls() { winMain::instance().ResetControls(); }
-
 // Called after a reply wait ran out: a brick silent for the whole budget is
 // reported once, and the port closed, so that Connect opens it afresh.
 void CheckSilence() {
@@ -57,10 +44,10 @@ void CheckSilence() {
   if (platform::Milliseconds() - lastAnswerMs < kSilenceBudgetMs) return;
   PollTimer_Stop();
   EndMove();
-  ClosePort();
+  SerialLink::Close();
   ComLink::SetCommsLinkStatus("The %1 is not communicating", App::useBoard, false);
   ComLink::SetCommsLinkLed("Yellow");
-  ResetControls();
+  BoardHost::ResetControls();
 }
 
 }  // namespace
@@ -73,16 +60,15 @@ void ComPort_Start() {
   ResetState();
   ComLink::SerialOpenHabits habits;
   habits.baudRate = kBaudRate;
-  if (!ComLink::ComPort_OpenShared(habits)) return;
-  winMain::instance().Refresh();
-  rxFifo.clear();
+  if (!SerialLink::Open(habits)) return;
+  BoardHost::Refresh();  // the status shows before the check's wait
 
   const bool answered = EV3_Init();
   if (!ComLink::flgComPortOpen) return;  // disconnected during the check
   if (!answered) {
-    ClosePort();
+    SerialLink::Close();
     ComLink::SetCommsLinkStatus("Unable to connect to %1", App::useBoard, false);
-    ResetControls();
+    BoardHost::ResetControls();
     return;
   }
   // The link check's tone stays queued: the first tick plays it.
@@ -91,42 +77,35 @@ void ComPort_Start() {
   ComLink::SetCommsLinkStatus("Link established with %1", App::useBoard, false);
   ComLink::SetCommsLinkLed("Green");
   ComLink::flgComPortLinkEstablished = true;
-  winMain::instance().btnTest->setEnabled(true);
+  BoardHost::EnableTest(true);
 }
 
 void ComPort_Stop() {
   PollTimer_Stop();
-  winMain::instance().txtDebug->setPlainText(QString());
+  BoardHost::ShowLive("");
   EndMove();
   if (!ComLink::flgComPortOpen) return;
   // Motors left running would run on after we have gone.
   SpWriteBuffer(StopAllCommand().Command());
-  ClosePort();
+  SerialLink::Close();
   ComLink::SetCommsLinkStatus("Communication with %1 was disconnected", App::useBoard, false);
-  ResetControls();
+  BoardHost::ResetControls();
 }
 
 void ComPort_DataReceived(const std::string& text) { rxFifo += text; }
 
 void SpWriteBuffer(const std::string& frame) {
-  Utility::sp->Flush();
   rxFifo.clear();  // a reply starts at the first byte of the buffer
-  Utility::sp->Write(frame);
+  SerialLink::Write(frame);
 }
 
 bool ComPort_Read(std::string& reply, int seconds) {
   ReadInProgress = true;
-  bool whole = false;
-  platform::WaitUntil(
-      [&] {
-        if (!ComLink::flgComPortOpen) return true;
-        whole = TakeReply(rxFifo, reply) == Take::Reply;
-        return whole;
-      },
-      seconds * 1000);
+  const SerialLink::Wait result =
+      SerialLink::WaitFor([&] { return TakeReply(rxFifo, reply) == Take::Reply; }, seconds * 1000);
   ReadInProgress = false;
-  if (!ComLink::flgComPortOpen) return false;  // the link went during the wait
-  if (whole) {
+  if (result == SerialLink::Wait::LinkGone) return false;
+  if (result == SerialLink::Wait::Done) {
     lastAnswerMs = platform::Milliseconds();
     return true;
   }

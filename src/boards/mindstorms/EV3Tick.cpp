@@ -1,15 +1,13 @@
 // The EV3's poll tick: keep the brick awake, read the four sensor ports, run
 // the command queue and show the sensor table, or, while a degree move runs,
 // ask the brick whether it has ended.
-#include <QPlainTextEdit>
-
 #include "boards/mindstorms/EV3.h"
 #include "boards/mindstorms/ev3_reply.h"
+#include "bridge/BoardHost.h"
 #include "core/Utility.h"
 #include "platform/event_loop.h"
 #include "platform/text.h"
 #include "platform/timer.h"
-#include "ui/winMain.h"
 
 namespace EV3 {
 namespace {
@@ -23,12 +21,6 @@ std::string Trimmed(const std::string& text) {
 std::string PanelBlock(size_t port) {
   return "Sensor" + std::to_string(port + 1) + " \t" + std::to_string(Math_Round(Sensor_Value[port])) + "\r\n   - " +
          Sensor_EV3Name[port] + "\r\n\r\n";
-}
-
-void ShowLive(const std::string& text) {
-  QPlainTextEdit* panel = winMain::instance().txtDebug;
-  panel->setPlainText(QString::fromStdString(text));
-  panel->setVisible(true);
 }
 
 // False when the link went during the port's exchanges.
@@ -66,7 +58,7 @@ bool PollSensorsAndQueue() {
   }
   if (!platform::TextEquals(table, OldS)) {
     OldS = table;
-    ShowLive(table);
+    BoardHost::ShowLive(table);
   }
   return true;
 }
@@ -103,7 +95,5 @@ void PollTimer_Ticked() {
   }
   PollTimer_Start();
 }
-
-int32_t Port() { return kPort; }
 
 }  // namespace EV3
