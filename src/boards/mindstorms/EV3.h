@@ -79,6 +79,8 @@ bool ComPort_Read(std::string& reply, int seconds);
 bool EV3_Init();
 void Send(const std::string& name, const std::string& fields);
 void Actual();
+// Empties the queue; the blocks waiting for a queued move are freed.
+void DropQueue();
 bool LinkStands();  // the port is open and the brick answered the link check
 // Ends the degree move in progress, if any, and frees its block.
 void EndMove();

@@ -5,6 +5,7 @@
 #include "boards/mindstorms/ev3_queue.h"
 #include "boards/mindstorms/ev3_reply.h"
 #include "bridge/BusyList.h"
+#include "bridge/ComLink.h"
 #include "core/Foreign.h"
 #include "platform/event_loop.h"
 
@@ -29,6 +30,10 @@ void SendMotors() { Send("Motors", ""); }
 void SendMotorControl_Simple() { Send("MotorControl_Simple", ""); }
 
 void SendMotorControl_Steps(const std::string& jobId, int32_t port, int32_t direction, int32_t degrees) {
+  // The editor ends the block at the first poll that does not list it, so it
+  // is listed from the request on. A closed port drops the queue at the next
+  // connect: a block listed then would wait for a move that never comes.
+  if (ComLink::flgComPortOpen) BusyList::Add(jobId);
   Send("MotorControl_Steps", Qstr(jobId) + Qint(port) + Qint(direction) + Qint(degrees));
 }
 
@@ -48,12 +53,10 @@ void Actual_SendMotorControl_Simple() {
 }
 
 void Actual_SendMotorControl_Steps(const std::string& jobId, int32_t port, int32_t direction, int32_t degrees) {
-  if (port < 0 || port > kRobotPort) return;
-  const int32_t power = Motor_Power[port == kRobotPort ? 0 : static_cast<size_t>(port)];
-  StepMove move = StepsCommand(port, direction, degrees, power);
+  StepMove move =
+      StepsCommand(port, direction, degrees, Motor_Power[port == kRobotPort ? 0 : static_cast<size_t>(port)]);
   // Nothing goes out, so nothing may keep the block waiting.
-  if (!Sendable(move.command)) return;
-  BusyList::Add(jobId);
+  if (!Sendable(move.command)) return BusyList::Remove(jobId);
   // One move is followed at a time: a new one ends the wait for the old.
   EndMove();
   SpWriteBuffer(move.command.Command());

@@ -2,7 +2,6 @@
 // wait, the command queue, and letting the link go.
 #include "boards/mindstorms/EV3.h"
 #include "boards/mindstorms/ev3_direct_commands.h"
-#include "boards/mindstorms/ev3_queue.h"
 #include "boards/mindstorms/ev3_reply.h"
 #include "bridge/BoardHost.h"
 #include "bridge/BusyList.h"
@@ -10,10 +9,17 @@
 #include "bridge/SerialLink.h"
 #include "core/App.h"
 #include "platform/event_loop.h"
-#include "platform/text.h"
 
 namespace EV3 {
 namespace {
+
+// Nothing more goes out on this link: the timer stops, and the blocks that
+// wait for a move, running or queued, are freed.
+void LetLinkGo() {
+  PollTimer_Stop();
+  EndMove();
+  DropQueue();
+}
 
 void ResetState() {
   ReadInProgress = false;
@@ -42,8 +48,7 @@ void ResetState() {
 void CheckSilence() {
   if (!ComLink::flgComPortLinkEstablished) return;
   if (platform::Milliseconds() - lastAnswerMs < kSilenceBudgetMs) return;
-  PollTimer_Stop();
-  EndMove();
+  LetLinkGo();
   SerialLink::Close();
   ComLink::SetCommsLinkStatus("The %1 is not communicating", App::useBoard, false);
   ComLink::SetCommsLinkLed("Yellow");
@@ -66,6 +71,7 @@ void ComPort_Start() {
   const bool answered = EV3_Init();
   if (!ComLink::flgComPortOpen) return;  // disconnected during the check
   if (!answered) {
+    LetLinkGo();
     SerialLink::Close();
     ComLink::SetCommsLinkStatus("Unable to connect to %1", App::useBoard, false);
     BoardHost::ResetControls();
@@ -81,9 +87,8 @@ void ComPort_Start() {
 }
 
 void ComPort_Stop() {
-  PollTimer_Stop();
+  LetLinkGo();
   BoardHost::ShowLive("");
-  EndMove();
   if (!ComLink::flgComPortOpen) return;
   // Motors left running would run on after we have gone.
   SpWriteBuffer(StopAllCommand().Command());
@@ -116,32 +121,6 @@ bool ComPort_Read(std::string& reply, int seconds) {
 bool EV3_Init() {
   SendTone(500, 250);
   return EV3_GetBattery(0) != 0;
-}
-
-void Send(const std::string& name, const std::string& fields) { txFifo += Qstr(name) + fields; }
-
-void Actual() {
-  const std::string name = DQstr(txFifo);
-  const auto is = [&](const char* entry) { return platform::TextEquals(name, entry); };
-  if (is("LEDColour")) {
-    Actual_SendLEDColour(DQint(txFifo));
-  } else if (is("MindstormsRunScreen")) {
-    Actual_SendMindstormsRunScreen();
-  } else if (is("MotorControl_Simple")) {
-    Actual_SendMotorControl_Simple();
-  } else if (is("MotorControl_Steps")) {
-    const std::string jobId = DQstr(txFifo);
-    const int32_t port = DQint(txFifo);
-    const int32_t direction = DQint(txFifo);
-    Actual_SendMotorControl_Steps(jobId, port, direction, DQint(txFifo));
-  } else if (is("Motors")) {
-    Actual_SendMotors();
-  } else if (is("PlaySoundFile")) {
-    Actual_SendPlaySoundFile(DQstr(txFifo));
-  } else if (is("Tone")) {
-    const int32_t frequency = DQint(txFifo);
-    Actual_SendTone(frequency, DQint(txFifo));
-  }
 }
 
 void EndMove() {

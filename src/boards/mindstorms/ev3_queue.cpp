@@ -1,7 +1,5 @@
 #include "boards/mindstorms/ev3_queue.h"
 
-#include "platform/text.h"
-
 namespace EV3 {
 
 std::string Qstr(std::string_view text) {
@@ -23,8 +21,6 @@ std::string DQstr(std::string& fifo) {
   fifo.erase(0, end + 1);
   return field;
 }
-
-int32_t DQint(std::string& fifo) { return platform::ToInt32(DQstr(fifo)); }
 
 std::string CleanField(std::string_view text) {
   std::string out;

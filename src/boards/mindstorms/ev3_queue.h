@@ -12,7 +12,6 @@ std::string Qstr(std::string_view text);
 std::string Qint(int32_t value);
 // The next field off the front; an empty queue gives "" and stays empty.
 std::string DQstr(std::string& fifo);
-int32_t DQint(std::string& fifo);
 
 // A field taken from the editor's path as it may enter the queue: NUL would
 // split it there, CR and LF have no place in a name or an id.

@@ -81,6 +81,8 @@ TEST_F(Ev3Link, NoVoltageOrNoNumberIsNoBrick) {
 
 TEST_F(Ev3Link, CommandsWaitForTheTickAndQueuedOnesDieWithTheNextConnect) {
   Request("/playTone/440/100");  // queued while closed
+  Request("/moveDegrees/8/motor A/this way/90");
+  EXPECT_EQ(App::sBusy, "");  // a move that the connect will drop keeps no block waiting
   ConnectAndSettle();
   EXPECT_EQ(brick.tones.size(), 1u);  // only the link check's tone
 
@@ -111,7 +113,7 @@ TEST_F(Ev3Link, DegreeMoveHoldsItsJobIdUntilTheMotorIsReady) {
   brick.stepMs = 600;
   ConnectAndSettle();
   Request("/moveDegrees/7/motor C/backwards/360");
-  EXPECT_EQ(App::sBusy, "");  // listed once the move goes out
+  EXPECT_EQ(App::sBusy, " 7");  // listed from the request on, before the tick sends it
   ASSERT_TRUE(pumpUntil([&] { return !brick.steps.empty(); }, 2s));
   EXPECT_NE(Request("/poll").find("_busy 7\r\n"), std::string::npos);
   const auto& step = brick.steps[0];
@@ -211,6 +213,8 @@ TEST_F(Ev3Link, DisconnectSwitchesTheMotorsOffAndFreesTheMove) {
   Request("/motorOn/motor D");
   Request("/moveDegrees/4/motor A/this way/720");
   ASSERT_TRUE(pumpUntil([&] { return brick.motors[3].running && !brick.steps.empty(); }, 2s));
+  Request("/moveDegrees/6/motor B/this way/90");  // waits behind the running move
+  EXPECT_EQ(App::sBusy, " 4 6");
   rig.Disconnect();
   EXPECT_EQ(rig.StatusText(), "Communication with EV3 was disconnected");
   ASSERT_TRUE(pumpUntil([&] { return !brick.motors[3].running; }, 1s));
