@@ -17,6 +17,13 @@ Ev3Command NoReply() {
 
 int32_t MotorBits(int32_t motor) { return 1 << motor; }
 
+void StopInstruction(Ev3Command& c, int32_t motorBits) {
+  c.AddOpCode(opOUTPUT_STOP);
+  c.LC0(kLayer);
+  c.LC0(motorBits);
+  c.LC0(kBrake);
+}
+
 // Accelerate over the first third, run the middle, slow down over the last.
 void StepInstruction(Ev3Command& c, int32_t motorBits, int32_t power, int32_t degrees) {
   const auto ramp = static_cast<int32_t>(degrees / 3.0);
@@ -78,20 +85,14 @@ Ev3Command MotorCommand(int motor, bool on, int32_t power, int32_t direction) {
     c.LC0(kLayer);
     c.LC0(MotorBits(motor));
   } else {
-    c.AddOpCode(opOUTPUT_STOP);
-    c.LC0(kLayer);
-    c.LC0(MotorBits(motor));
-    c.LC0(kBrake);
+    StopInstruction(c, MotorBits(motor));
   }
   return c;
 }
 
 Ev3Command StopAllCommand() {
   Ev3Command c = NoReply();
-  c.AddOpCode(opOUTPUT_STOP);
-  c.LC0(kLayer);
-  c.LC0(kAllMotors);
-  c.LC0(kBrake);
+  StopInstruction(c, kAllMotors);
   return c;
 }
 
