@@ -197,6 +197,22 @@ TEST_F(Ev3Link, LampScreenAndSoundFile) {
   EXPECT_EQ(brick.runScreens, 1);
 }
 
+TEST_F(Ev3Link, TestWindowButtons) {
+  brick.stepMs = 100;
+  ConnectAndSettle();
+  const BoardModule* board = BoardModules::Find("EV3");
+  board->TestButton(2);  // motor A back 360 at full power
+  ASSERT_TRUE(pumpUntil([&] { return !brick.steps.empty(); }, 2s));
+  EXPECT_EQ(brick.steps[0].motorBits, 1);
+  EXPECT_EQ(brick.steps[0].power, -100);
+  EXPECT_EQ(brick.steps[0].rampUp + brick.steps[0].constant + brick.steps[0].rampDown, 360);
+  ASSERT_TRUE(pumpUntil([&] { return App::sBusy.empty(); }, 2s));
+  board->TestButton(3);
+  board->TestButton(4);
+  ASSERT_TRUE(pumpUntil([&] { return brick.tones.size() == 2; }, 2s));
+  EXPECT_EQ(brick.ledPatterns, (std::vector<int>{6, 1}));
+}
+
 TEST_F(Ev3Link, KeepAliveOnTheTickAfterFiveHundred) {
   ConnectAndSettle();
   EV3::KeepAliveCounter = 499;
