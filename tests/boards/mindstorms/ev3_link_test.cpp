@@ -79,6 +79,14 @@ TEST_F(Ev3Link, NoVoltageOrNoNumberIsNoBrick) {
   }
 }
 
+TEST_F(Ev3Link, SilentBrickFailsTheLinkCheckWithoutAMessage) {
+  brick.setMode(sim::PtyDevice::Mode::Silent);
+  Connect();
+  EXPECT_EQ(rig.StatusText(), "Unable to connect to EV3");
+  EXPECT_FALSE(ComLink::flgComPortOpen);
+  EXPECT_EQ(rig.dialogs.count(), 0u);
+}
+
 TEST_F(Ev3Link, CommandsWaitForTheTickAndQueuedOnesDieWithTheNextConnect) {
   Request("/playTone/440/100");  // queued while closed
   Request("/moveDegrees/8/motor A/this way/90");
