@@ -3,7 +3,10 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
+
+#include "config.h"
 
 namespace platform {
 
@@ -52,9 +55,11 @@ fs::path DesktopFolder() { return ExistingOrEmpty(QStandardPaths::writableLocati
 fs::path RuntimeFolder() {
   fs::path exe = ExecutableFolder();
   if (exe.empty()) return {};
+  // A build tree lays the data beside the program.
   if (IsFolder(exe / "languages") || IsFolder(exe / "templates")) return exe;
-  // An installed program keeps its data in share/veltrix beside bin/.
-  fs::path installed = exe.parent_path() / "share" / "veltrix";
+  const std::string_view fromBin = config::kInstalledDataFromBin;
+  if (fromBin.empty()) return exe;
+  fs::path installed = (exe / fromBin).lexically_normal();
   return IsFolder(installed) ? installed : exe;
 }
 

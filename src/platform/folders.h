@@ -11,7 +11,10 @@ std::filesystem::path ExecutableFolder();
 std::filesystem::path PreferencesFolder();  // $XDG_CONFIG_HOME, else ~/.config
 std::filesystem::path DocumentsFolder();  // XDG documents folder
 std::filesystem::path DesktopFolder();  // XDG desktop folder
-std::filesystem::path RuntimeFolder();  // beside the executable (where languages/ and templates/ live)
+// The program's data folder (languages/, templates/, Earth.png): beside the
+// executable in a build tree, share/veltrix beside bin/ once installed. The
+// one place that knows where the data lies; everything else asks Kestrom.
+std::filesystem::path RuntimeFolder();
 
 // Small file helpers that never throw.
 bool Exists(const std::filesystem::path& p);
