@@ -1,7 +1,11 @@
 #include "platform/folders.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QStandardPaths>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <string_view>
 #include <system_error>
@@ -71,6 +75,11 @@ bool Exists(const fs::path& p) {
 bool IsFolder(const fs::path& p) {
   std::error_code ec;
   return !p.empty() && fs::is_directory(p, ec);
+}
+
+bool AccessDenied(const fs::path& p) {
+  // The effective ids decide an open, so they decide here too.
+  return Exists(p) && ::faccessat(AT_FDCWD, p.c_str(), R_OK | W_OK, AT_EACCESS) != 0 && errno == EACCES;
 }
 
 std::vector<fs::path> Children(const fs::path& folder) {

@@ -19,6 +19,8 @@ std::filesystem::path RuntimeFolder();
 // Small file helpers that never throw.
 bool Exists(const std::filesystem::path& p);
 bool IsFolder(const std::filesystem::path& p);
+// The file or device is there, but this user may not both read and write it.
+bool AccessDenied(const std::filesystem::path& p);
 std::vector<std::filesystem::path> Children(const std::filesystem::path& folder);  // sorted by name
 bool CopyFile(const std::filesystem::path& from, const std::filesystem::path& to);  // overwrites
 bool Delete(const std::filesystem::path& p);  // a file or an empty folder

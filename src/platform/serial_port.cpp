@@ -2,6 +2,8 @@
 
 #include <QSerialPort>
 
+#include "platform/folders.h"
+
 #include <unistd.h>
 
 namespace platform {
@@ -50,7 +52,10 @@ void SerialPort::setDTR(bool on) {
 
 bool SerialPort::Open() {
   if (port_->isOpen()) return true;
+  openDenied_ = false;
   if (!port_->open(QIODevice::ReadWrite)) {
+    // Qt's names are found under /dev, as Qt itself looks for them.
+    openDenied_ = AccessDenied(name_.find('/') != std::string::npos ? name_ : "/dev/" + name_);
     port_->clearError();
     return false;
   }
