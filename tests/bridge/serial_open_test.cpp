@@ -10,7 +10,7 @@
 #include "core/Foreign.h"
 #include "core/Utility.h"
 #include "platform/serial_port.h"
-#include "sim/denied_pty.h"
+#include "sim/denied_device.h"
 #include "sim/dialog_recorder.h"
 #include "sim/pty_device.h"
 #include "sim/test_app.h"

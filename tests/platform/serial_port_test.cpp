@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "platform/event_loop.h"
-#include "sim/denied_pty.h"
+#include "sim/denied_device.h"
 #include "sim/pty_device.h"
 #include "sim/test_app.h"
 

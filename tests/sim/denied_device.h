@@ -1,8 +1,9 @@
 #pragma once
-// A serial device that is there but that the test may not open, as a port of
-// the dialout group is for a user outside it. Root may open anything, so the
-// open is tried inside AsUser, which gives up root's rights for its lifetime:
-// only there, since the test's own files may lie where only root may read.
+// Devices that are there but that the test may not open, as a port of the
+// dialout group is for a user outside it, or a hidraw node without a udev
+// rule. Root may open anything, so the open is tried inside AsUser, which
+// gives up root's rights for its lifetime: only there, since the test's own
+// files may lie where only root may read.
 #include <sys/stat.h>
 #include <unistd.h>
 
