@@ -12,6 +12,7 @@
 #include "core/AutoSizePushButton.h"
 #include "platform/timer.h"
 #include "ui/main_window_rig.h"
+#include "ui/window_picture.h"
 #include "ui/winMain.h"
 
 namespace {
@@ -107,12 +108,14 @@ TEST(UiLayout, CoastTimerRunsOnceAfterCreationAndStops) {
 }
 
 // A serial board, so that the port box and its links show too.
-TEST(UiLayout, ScreenshotInEnglish) {
+TEST(UiLayout, PictureOfTheWindowShowsItsControls) {
   uitest::MainWindowRig rig("[Target]\nBoard=PicoBoard\n");
   winMain& w = rig.Open();
   QDir().mkpath(VELTRIX_ARTIFACTS_DIR);
-  const QString file = QString(VELTRIX_ARTIFACTS_DIR) + "/main_window_english.png";
-  ASSERT_TRUE(w.grab().save(file));
+  const QImage picture = w.grab().toImage();
+  uitest::ExpectDisconnectedWindowDrawn(picture);
+  // Kept for a look by eye.
+  EXPECT_TRUE(picture.save(QString(VELTRIX_ARTIFACTS_DIR) + "/main_window_english.png"));
 }
 
 }  // namespace
