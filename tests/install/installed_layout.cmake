@@ -13,7 +13,16 @@ foreach(laid bin/veltrix share/veltrix/Earth.png share/veltrix/languages/French-
   endif()
 endforeach()
 execute_process(COMMAND ${TRY_PROGRAM} ${PREFIX}/bin/veltrix RESULT_VARIABLE tried)
+file(COPY ${UI_TESTS} DESTINATION ${PREFIX}/bin)
+get_filename_component(ui_tests ${UI_TESTS} NAME)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${PREFIX}/bin/${ui_tests}
+                        --gtest_filter=UiDataFolder.* RESULT_VARIABLE window_tried OUTPUT_VARIABLE window_said
+                ERROR_VARIABLE window_said)
 file(REMOVE_RECURSE ${PREFIX})
 if(NOT tried EQUAL 0)
   message(FATAL_ERROR "the installed program failed")
+endif()
+# A filter that matches nothing passes too: the test must have run.
+if(NOT window_tried EQUAL 0 OR NOT window_said MATCHES "PASSED  \\] 1 test")
+  message(FATAL_ERROR "the main window did not find its data from the installed layout:\n${window_said}")
 endif()
