@@ -6,7 +6,8 @@
 # the WeDo board's port (the board chosen when nothing is saved) is answered
 # with the French status text, which only the French language file gives
 # (before Connect no board is in use, so the text names none).
-# Every wait is bounded; the program is closed whatever happens.
+# Every wait is bounded; the program is closed whatever happens. Exits 77 when
+# the port is taken already (a Veltrix runs on this machine).
 set -euo pipefail
 
 user=""
@@ -28,7 +29,8 @@ fail() {
 
 [ -x "$program" ] || fail "$program is not an executable program"
 if curl -s --max-time 1 "http://127.0.0.1:$port/poll" >/dev/null 2>&1; then
-  fail "port $port is taken: close the Veltrix that runs already"
+  echo "try-program: port $port is taken: close the Veltrix that runs already" >&2
+  exit 77
 fi
 
 home="$(mktemp -d)"

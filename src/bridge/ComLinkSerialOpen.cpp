@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <string>
 
+#include "bridge/BoardHost.h"
 #include "bridge/ComLink.h"
 #include "core/App.h"
 #include "core/Foreign.h"
@@ -42,7 +43,7 @@ bool ComPort_OpenShared(const SerialOpenHabits& habits) {
     const std::string text = Utility::sp && Utility::sp->OpenDenied() ? kPortDeniedMessage : habits.cannotOpenMessage;
     Foreign::Say(Foreign::Foreign(text, {RememberedPortName(), std::to_string(habits.baudRate)}), 0, "Veltrix");
     SetCommsLinkStatus(habits.unableToOpenStatus, App::useBoard, false);
-    if (ResetControlsHook) ResetControlsHook();
+    BoardHost::ResetControls();
     return false;
   }
   SetCommsLinkStatus("Attempting to communicate with %1", App::useBoard, false);

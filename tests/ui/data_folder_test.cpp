@@ -11,13 +11,13 @@
 #include "core/Foreign.h"
 #include "core/Kestrom.h"
 #include "platform/folders.h"
-#include "ui/main_window_rig.h"
+#include "sim/program_rig.h"
 #include "ui/winMain.h"
 
 namespace {
 
 TEST(UiDataFolder, ListsAndReadersFindTheSameData) {
-  uitest::MainWindowRig rig("[Settings]\nLanguage=French-Français\n[Target]\nBoard=WeDo\n");
+  sim::ProgramRig rig("[Settings]\nLanguage=French-Français\n[Target]\nBoard=WeDo\n");
   winMain& w = rig.Open();
   const std::filesystem::path data = Kestrom::ApplicationFolder();
   ASSERT_FALSE(data.empty());
