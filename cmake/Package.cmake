@@ -1,6 +1,6 @@
 # Installing: the program in bin/, on the user's PATH; its data, menu entry,
 # icon and device rules come from data/. CPack makes a Debian package of it:
-#   cmake --build build --target package
+#   cpack --config build/CPackConfig.cmake -B build/package
 install(TARGETS veltrix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 set(CPACK_GENERATOR DEB)

@@ -1,10 +1,10 @@
 #include "platform/serial_port.h"
 
+#include <unistd.h>
+
 #include <QSerialPort>
 
 #include "platform/folders.h"
-
-#include <unistd.h>
 
 namespace platform {
 

@@ -21,8 +21,8 @@ namespace {
 constexpr const char* kTitle = "Veltrix";
 // In place of the plain failure when the hub is there but its node is root's.
 constexpr const char* kHubDeniedMessage =
-    "The %1 device is plugged in, but you may not open it. Install Veltrix's udev rules (its package does) and "
-    "plug the hub in again.";
+    "The %1 device is plugged in, but you may not open it. Install Veltrix's udev rules (the Veltrix package "
+    "brings them) and plug the hub in again.";
 
 void SayFailure(const std::string& text, const std::string& product, const std::string& after = "") {
   const std::string message = Foreign::Foreign(text, {product}) + after;

@@ -119,11 +119,11 @@ TEST_F(WeDoLink, HubTheUserMayNotOpenSaysWhatToDo) {
     const char* message;
   } kLanguages[] = {
       {"English",
-       "The LEGO USB Hub V1.00 device is plugged in, but you may not open it. Install Veltrix's udev rules (its "
-       "package does) and plug the hub in again."},
+       "The LEGO USB Hub V1.00 device is plugged in, but you may not open it. Install Veltrix's udev rules (the "
+       "Veltrix package brings them) and plug the hub in again."},
       {"French-Français",
        "L'appareil LEGO USB Hub V1.00 est branché, mais vous n'avez pas le droit de l'ouvrir. Installez les règles "
-       "udev de Veltrix (son paquet le fait) puis rebranchez le hub."},
+       "udev de Veltrix (le paquet Veltrix les fournit) puis rebranchez le hub."},
   };
   for (const auto& l : kLanguages) {
     SCOPED_TRACE(l.language);
