@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the Debian package from a built tree, installs it with dpkg, starts the
-# installed program as a user who is not root, and removes the package again:
+# installed program as a user who is not root (and the window's data folder
+# test against the installed data), and removes the package again:
 #   check-package.sh [build dir]    (default: build)
 # Needs root, as CI has; skipped where Veltrix is installed already, so that a
 # developer's own copy is never replaced or removed.
@@ -58,6 +59,21 @@ if ! id "$user" >/dev/null 2>&1; then
 fi
 command -v veltrix >/dev/null || fail "veltrix is not on the PATH"
 timeout 120 "$root/scripts/try-program.sh" --user "$user" "$(command -v veltrix)" || fail "the installed program failed"
+
+# The window's own test of its data folder, as the same user, from a bin/
+# whose share/ is the system's: the installed French file and templates.
+[ -x "$build/bin/ui_tests" ] || fail "no $build/bin/ui_tests: build with the tests"
+window="$(mktemp -d)"
+trap 'rm -rf "$window"; finish' EXIT
+mkdir "$window/bin"
+ln -s /usr/share "$window/share"
+cp "$build/bin/ui_tests" "$window/bin/"
+chmod -R a+rX "$window"
+said="$(cd "$window" && QT_QPA_PLATFORM=offscreen timeout 60 \
+  setpriv --reuid="$user" --regid="$(id -g "$user")" --init-groups \
+  "$window/bin/ui_tests" --gtest_filter='UiDataFolder.*' 2>&1)" || { echo "$said"; fail "the window did not find the installed data"; }
+# A filter that matches nothing passes too: the test must have run.
+grep -q '\[  PASSED  \] 1 test' <<<"$said" || { echo "$said"; fail "the window's data folder test did not run"; }
 
 installed=""
 timeout 120 dpkg -r "$package" >/dev/null || fail "dpkg -r failed"

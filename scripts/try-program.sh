@@ -35,6 +35,7 @@ fi
 
 home="$(mktemp -d)"
 log="$home/program.log"
+mkdir -m 700 "$home/runtime"
 pid=""
 finish() {
   if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null || true; fi
@@ -45,7 +46,7 @@ trap finish EXIT
 run_as=()
 if [ -n "$user" ]; then
   id "$user" >/dev/null 2>&1 || fail "no user $user"
-  chown "$user:" "$home"
+  chown -R "$user:" "$home"
   run_as=(setpriv --reuid="$user" --regid="$(id -g "$user")" --init-groups)
 fi
 
@@ -53,7 +54,8 @@ fi
 # step execs the next, so $! is the program itself.
 (
   cd "$home"
-  exec "${run_as[@]}" env HOME="$home" XDG_CONFIG_HOME= XDG_DATA_HOME= QT_QPA_PLATFORM=offscreen \
+  exec "${run_as[@]}" env HOME="$home" XDG_CONFIG_HOME= XDG_DATA_HOME= XDG_RUNTIME_DIR="$home/runtime" \
+    QT_QPA_PLATFORM=offscreen \
     "$program" /French >"$log" 2>&1
 ) &
 pid=$!
@@ -70,8 +72,8 @@ done
 echo "try-program: poll answer: $(printf '%s' "$answer" | tr '\r\n' '  ')"
 printf '%s\n' "$answer" | grep -q "^$want" || fail "the poll answer is not in French"
 if [ -n "$user" ]; then
-  owner="$(ps -o user= -p "$pid" | tr -d ' ')"
-  [ "$owner" = "$user" ] || fail "the program ran as ${owner:-nobody known}, not as $user"
+  owner="$(awk '/^Uid:/ { print $3 }' "/proc/$pid/status" 2>/dev/null || true)"  # the effective id
+  [ "$owner" = "$(id -u "$user")" ] || fail "the program ran as user id ${owner:-unknown}, not as $user"
 fi
 
 kill -TERM "$pid"
