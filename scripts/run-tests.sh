@@ -13,6 +13,7 @@ ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --timeout 120
 # The program under abuse (idle, slow, pipelined and non-reading clients,
 # endless wait blocks, SIGTERM): the short run holds the same limits.
 timeout 60 "$root/build/bin/veltrix_stress" --short
+"$root/scripts/check-package.sh" "$root/build"
 
 "$root/scripts/build.sh" "$root/build-asan" -DVELTRIX_SANITIZE=ON -DVELTRIX_BENCH=OFF
 ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout 240
