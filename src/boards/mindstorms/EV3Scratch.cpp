@@ -97,16 +97,19 @@ void HandleScratch(std::string& reply, const std::vector<std::string>& path) {
   } else if (is("ledColour") || is("ledColor")) {
     SendLEDColour(kLedPatterns(word(2)));
   } else if (is("ledColourOnFor") || is("ledColorOnFor")) {
+    // Past the limit of waiting blocks the block is answered and not run.
+    if (!MotorDelayThread::HasRoom()) return;
     SendLEDColour(kLedPatterns(word(3)));
-    std::make_shared<MotorDelayThread>("LED", number(4), field(2))->Run();
+    MotorDelayThread::Start("LED", MotorDelayThread::DelayOf(at(4)), field(2));
   } else if (is("playTone")) {
     SendTone(number(2), number(3));
   } else if (is("playSoundFile")) {
     SendPlaySoundFile(field(2));
   } else if (is("motorOnFor")) {
+    if (!MotorDelayThread::HasRoom()) return;
     const std::string motor = word(3);
     ChangeMotors(motor, [](size_t i) { Motor_On[i] = true; });
-    std::make_shared<MotorDelayThread>(motor, number(4), field(2))->Run();
+    MotorDelayThread::Start(motor, MotorDelayThread::DelayOf(at(4)), field(2));
   } else if (is("motorOn")) {
     ChangeMotors(word(2), [](size_t i) { Motor_On[i] = true; });
   } else if (is("motorOff")) {
