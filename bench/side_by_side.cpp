@@ -86,18 +86,6 @@ Latency Of(std::vector<double> ms) {
   return {bench::Percentile(ms, 0.5), bench::Percentile(ms, 0.99), ms.empty() ? 0 : ms.back()};
 }
 
-void PumpWhile(const std::function<void()>& work) {
-  std::atomic<bool> done{false};
-  std::thread t([&] {
-    work();
-    done = true;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
-  });
-  sim::pumpUntil([&] { return done.load(); }, 3600s);
-  t.join();
-}
-
 int FreePort() {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
@@ -147,7 +135,7 @@ void EditorsModel(const std::vector<Server>& servers, std::chrono::seconds time)
   std::printf("\nthe editor's model: 10 connections at 30 Hz on each server, all at once, %llds\n",
               (long long)time.count());
   std::vector<std::vector<std::unique_ptr<bench::EditorModel>>> editors(servers.size());
-  PumpWhile([&] {
+  bench::RunBesideLoop([&] {
     for (size_t s = 0; s < servers.size(); ++s)
       for (int c = 0; c < 10; ++c) {
         editors[s].push_back(std::make_unique<bench::EditorModel>(servers[s].port));
@@ -178,7 +166,7 @@ void FlatOut(const std::vector<Server>& servers, std::chrono::seconds time) {
   std::printf("\nflat-out keep-alive: 10 connections on each server, all at once, %llds\n", (long long)time.count());
   std::vector<std::atomic<size_t>> polls(servers.size());
   std::vector<std::vector<double>> waits(servers.size() * 10);
-  PumpWhile([&] {
+  bench::RunBesideLoop([&] {
     std::vector<std::thread> threads;
     const auto end = Clock::now() + time;
     for (size_t s = 0; s < servers.size(); ++s)
@@ -238,7 +226,7 @@ void PerPoll(int port, int polls) {
   // Under valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes
   // the main thread's file then holds these polls' instructions alone.
   CALLGRIND_START_INSTRUMENTATION;
-  PumpWhile([&] {
+  bench::RunBesideLoop([&] {
     for (int i = 0; i < polls; ++i) client.getBlocking("/poll", 2000);
   });
   CALLGRIND_STOP_INSTRUMENTATION;
@@ -266,11 +254,11 @@ void SyscallsPerPoll(int port, int polls, const std::filesystem::path& dir) {
     std::_Exit(127);
   }
   sim::pumpFor(1s);  // attached
-  PumpWhile([&] {
+  bench::RunBesideLoop([&] {
     for (int i = 0; i < polls; ++i) client.getBlocking("/poll", 2000);
   });
   ::kill(strace, SIGINT);
-  PumpWhile([&] { ::waitpid(strace, nullptr, 0); });
+  bench::RunBesideLoop([&] { ::waitpid(strace, nullptr, 0); });
   std::ifstream summary(out);
   for (std::string line; std::getline(summary, line);) {
     if (line.find("total") == std::string::npos) continue;
@@ -309,7 +297,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string answer, body;
-  PumpWhile([&] {
+  bench::RunBesideLoop([&] {
     sim::EditorClient c(programPort);
     if (c.connect())
       if (auto r = c.getBlocking("/poll", 2000)) {
@@ -327,7 +315,7 @@ int main(int argc, char** argv) {
   const int nginxPort = FreePort();
   const pid_t nginx = StartNginx(dir, body, nginxPort);
   bool ready = false;
-  PumpWhile([&] { ready = Answers(nginxPort) && Answers(floorPort); });
+  bench::RunBesideLoop([&] { ready = Answers(nginxPort) && Answers(floorPort); });
   if (phase.count() == 0) {
   } else if (!ready) {
     std::printf("nginx or the floor server does not answer (run bench/setup-bench.sh)\n");

@@ -7,11 +7,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 
 #include "sim/editor_client.h"
+#include "sim/test_app.h"
 
 namespace bench {
 namespace {
@@ -75,6 +77,19 @@ void SendAll(int fd, const std::string& bytes) {
 }
 
 }  // namespace
+
+void RunBesideLoop(const std::function<void()>& work) {
+  std::atomic<bool> done{false};
+  std::thread t([&] {
+    work();
+    done = true;
+    // A flag set by another thread is no event: wake the loop's wait.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+  });
+  sim::pumpUntil([&] { return done.load(); }, std::chrono::hours(1));
+  t.join();
+}
 
 void EditorModel::Start() {
   thread_ = std::thread([this] {

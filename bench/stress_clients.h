@@ -13,6 +13,10 @@
 
 namespace bench {
 
+// Runs work on a thread of its own while the program's event loop runs on
+// this (the main) thread, until work has returned.
+void RunBesideLoop(const std::function<void()>& work);
+
 // The Scratch editor: one keep-alive connection, a poll every 33 ms.
 class EditorModel {
  public:

@@ -63,19 +63,11 @@ double RssMb() {
 // Runs work on a thread of its own while the program's loop runs here;
 // returns the highest memory use seen meanwhile.
 double WhileProgramRuns(const std::function<void()>& work) {
-  std::atomic<bool> done{false};
   double peak = RssMb();
   QTimer sample;
   QObject::connect(&sample, &QTimer::timeout, [&peak] { peak = std::max(peak, RssMb()); });
   sample.start(20);
-  std::thread t([&] {
-    work();
-    done = true;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
-  });
-  sim::pumpUntil([&] { return done.load(); }, 600s);
-  t.join();
+  bench::RunBesideLoop(work);
   return std::max(peak, RssMb());
 }
 
