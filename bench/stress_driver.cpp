@@ -86,8 +86,9 @@ Scenario WithEditor(int port, const std::function<void()>& attack) {
   const double peak = WhileProgramRuns([&] {
     std::this_thread::sleep_for(300ms);  // the editor is polling before the attack starts
     attack();
+    // While the loop still runs: a poll on its way must get its answer.
+    editor.Stop();
   });
-  editor.Stop();
   Scenario s;
   s.editorMaxMs = editor.MaxMs();
   s.editorFailed = editor.Failed();

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <exception>
 
 #include "bridge/Handle.h"
 #include "bridge/RequestFraming.h"
@@ -57,19 +58,23 @@ void ClientHandler::Event_DataAvailable() {
     // then grows in one piece, not line by line.
     body.reserve(lastBodyBytes_);
     {
-      // Cleared also when a board's handler throws, or the connection would
-      // never answer again.
+      // Cleared, and the request taken out of the buffer, also when a
+      // board's handler throws: the connection must go on with the requests
+      // after this one (on the next loop turn), not handle this one again.
       struct Handling {
         QPointer<ClientHandler> self;
+        size_t length;
         ~Handling() {
-          if (self) self->handling_ = false;
+          if (!self) return;
+          self->handling_ = false;
+          self->Discard(length);
+          if (std::uncaught_exceptions() > 0) self->ComeBackLater();
         }
-      } handling{alive};
+      } handling{alive, next.length};
       handling_ = true;
       Handle::Handle(this, headerBlock, response, body);
     }
     if (!alive) return;
-    Discard(next.length);
     // Given up meanwhile (the pool needed room): nothing more to answer.
     if (!IsConnected()) return;
     // The user switched boards meanwhile: this connection belongs to a server

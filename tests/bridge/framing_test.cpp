@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <stdexcept>
 
 #include "bridge/BoardModules.h"
 #include "bridge/ComLink.h"
@@ -189,6 +190,20 @@ TEST_F(BridgeFraming, ATimedBlocksIdIsListedForAPollInTheSamePacket) {
   auto poll = client->readResponse(2000);
   ASSERT_TRUE(poll.has_value());
   EXPECT_EQ(poll->body, kPollBody.substr(0, kPollBody.find("PicoBoard:")) + "_busy 7\n");
+}
+
+TEST_F(BridgeFraming, AFailingHandlerCostsOnlyItsOwnAnswer) {
+  BoardModule failing;
+  failing.HandleScratch = [](std::string& body, const std::vector<std::string>& path) {
+    if (path[1] == "boom") throw std::runtime_error("board fault");
+    body += path[1];
+  };
+  BoardModules::Install("PicoBoard", std::move(failing));
+  auto client = Connect();
+  ASSERT_TRUE(client->sendRaw(Request("/boom") + Request("/after")));
+  auto answer = client->readResponse(2000);
+  ASSERT_TRUE(answer.has_value()) << "the request after the failing one is answered, without more bytes coming";
+  EXPECT_EQ(answer->body, "after");
 }
 
 TEST_F(BridgeFraming, StoppedServerAnswersNothing) {
