@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // The board-independent link layer between the main window and the board
 // modules: it passes connect, disconnect, received serial text and poll ticks to
@@ -10,12 +11,9 @@
 // flags, shows the link state on the lamp and status field that Utility::Init
 // bound, and converts baud rates for the shared serial port.
 //
-// It includes no window header. Two hooks are installed by others, and ComLink
-// skips a hook that nobody installed:
-//   ResetControlsHook - the main window installs winMain::instance().ResetControls;
-//                       ComPort_OpenShared calls it when the port does not open.
-//   BleTickHook       - the BLE dongle layer installs BLE::PollTimer_Ticked; it runs
-//                       after the tick of every board whose row has bleTick set.
+// It includes no window header: what it needs of the window goes through
+// BoardHost. The BLE dongle layer installs BleTickHook (BLE::PollTimer_Ticked);
+// it runs after the tick of every board the catalogue marks as BLE.
 namespace ComLink {
 
 // The shared serial port Utility::sp is open for the current link; the boards
@@ -24,13 +22,18 @@ inline bool flgComPortOpen = false;
 // The chosen device answers; the boards set and clear it, the poll status line reads it.
 inline bool flgComPortLinkEstablished = false;
 
-// The status last shown (English template with "%1") and its argument; the
-// language chooser hands them back with force after a language change.
+// The status last shown (English template with "%1", "%2" ...) and its
+// arguments; the language chooser hands them back with force after a
+// language change.
 inline std::string useComPortStatus = "\"Com port link not opened\"";
-inline std::string useComPortStatusArg;
+inline std::vector<std::string> useComPortStatusArgs;
 
-inline std::function<void()> ResetControlsHook;
 inline std::function<void()> BleTickHook;
+
+// The lamp's colour name ("Red", "Yellow", "Green"; "" before the first) and
+// the status text as shown, kept here so that nobody reads widgets back.
+const std::string& LampColour();
+const std::string& StatusText();
 
 // Dispatchers on App::useBoard; a name without an installed row does nothing.
 void ComPort_Start();
@@ -50,6 +53,9 @@ void SetCommsLinkLed(const std::string& colour);
 // unless status and argument equal (ignoring case) the pair last shown and
 // force is false. An empty argument passes no argument to the translation.
 void SetCommsLinkStatus(const std::string& status, const std::string& argument, bool force);
+// The same with several arguments, each filling its own placeholder, so that
+// a translation can place them (the address after a board's name).
+void SetCommsLinkStatusArgs(const std::string& status, const std::vector<std::string>& arguments, bool force);
 
 // The serial-open sequence that every serial board repeats in its
 // ComPort_Start, after it checked flgComPortOpen and reset its own state.
@@ -68,7 +74,7 @@ struct SerialOpenHabits {
 bool SerialPort_Open(const SerialOpenHabits& habits);
 
 // SerialPort_Open, then on failure the message box, the status
-// unableToOpenStatus and ResetControlsHook; on success the status
+// unableToOpenStatus and BoardHost::ResetControls; on success the status
 // "Attempting to communicate with %1" and the lamp "Yellow". True when open.
 bool ComPort_OpenShared(const SerialOpenHabits& habits);
 

@@ -10,6 +10,7 @@
 #include "bluetooth/BLE.h"
 #include "bluetooth/Chrome.h"
 #include "bluetooth/ble_text.h"
+#include "bridge/BoardHost.h"
 #include "dongle_fixture.h"
 #include "sim/test_app.h"
 
@@ -26,21 +27,23 @@ struct TestChooser {
   std::function<std::optional<std::string>(const std::vector<std::string>&)> answer;
 
   TestChooser() {
-    BLE::chooser.Open = [this] {
+    BoardHost::Operations host;
+    host.ChooserOpen = [this] {
       rows.clear();
       open = true;
     };
-    BLE::chooser.Add = [this](const std::string& row) { rows.push_back(row); };
-    BLE::chooser.ShowModal = [this] {
+    host.ChooserAdd = [this](const std::string& row) { rows.push_back(row); };
+    host.ChooserShowModal = [this] {
       shownModal = true;
       std::optional<std::string> chosen;
       sim::pumpUntil([&] { return (chosen = answer(rows)).has_value(); }, 5s);
       open = false;
       return chosen.value_or("");
     };
-    BLE::chooser.Close = [this] { open = false; };
+    host.ChooserClose = [this] { open = false; };
+    BoardHost::Install(std::move(host));
   }
-  ~TestChooser() { BLE::chooser = {}; }
+  ~TestChooser() { BoardHost::Remove(); }
 };
 
 class ScanTest : public DongleTest {
