@@ -15,6 +15,7 @@
 #include "sim/ble_chooser_answer.h"
 #include "sim/program_rig.h"
 #include "sim/test_app.h"
+#include "ui/BLE_SelectMac_Window.h"
 #include "ui/winMain.h"
 
 #include "boards/usb/hex.h"
@@ -171,6 +172,16 @@ TEST_F(BleBoardTest, CancelInTheChooserShowsTheBoardsTextAndClosesThePort) {
   EXPECT_EQ(Utility::tmr->Mode(), platform::Timer::kModeOff);
   EXPECT_TRUE(rig.ConnectShown());
   EXPECT_FALSE(Sent(6, 3)) << "no connect";
+}
+
+TEST_F(BleBoardTest, ADongleThatDoesNotScanLeavesNoChooserOpen) {
+  dongle.refuse[{6, 2}] = sim::kBgWrongState;
+  rig.Connect(kBoard, dongle.slavePath());
+  ASSERT_EQ(rig.dialogs.count(), 1u);
+  EXPECT_EQ(rig.dialogs.last().message, "No Sensor found");
+  rig.Pump(20);
+  EXPECT_FALSE(BLE_SelectMac_Window::exists());
+  EXPECT_FALSE(ComLink::flgComPortOpen);
 }
 
 TEST_F(BleBoardTest, ConnectWhileThePortIsOpenDoesNothing) {
