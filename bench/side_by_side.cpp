@@ -23,6 +23,7 @@
 #include <valgrind/callgrind.h>
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -135,7 +136,7 @@ void EditorsModel(const std::vector<Server>& servers, std::chrono::seconds time)
   std::printf("\nthe editor's model: 10 connections at 30 Hz on each server, all at once, %llds\n",
               (long long)time.count());
   std::vector<std::vector<std::unique_ptr<bench::EditorModel>>> editors(servers.size());
-  bench::RunBesideLoop([&] {
+  {
     for (size_t s = 0; s < servers.size(); ++s)
       for (int c = 0; c < 10; ++c) {
         editors[s].push_back(std::make_unique<bench::EditorModel>(servers[s].port));
@@ -145,7 +146,7 @@ void EditorsModel(const std::vector<Server>& servers, std::chrono::seconds time)
     std::this_thread::sleep_for(time);
     for (auto& list : editors)
       for (auto& e : list) e->Stop();
-  });
+  }
   std::vector<Latency> l;
   for (size_t s = 0; s < servers.size(); ++s) {
     std::vector<double> all;
@@ -166,7 +167,7 @@ void FlatOut(const std::vector<Server>& servers, std::chrono::seconds time) {
   std::printf("\nflat-out keep-alive: 10 connections on each server, all at once, %llds\n", (long long)time.count());
   std::vector<std::atomic<size_t>> polls(servers.size());
   std::vector<std::vector<double>> waits(servers.size() * 10);
-  bench::RunBesideLoop([&] {
+  {
     std::vector<std::thread> threads;
     const auto end = Clock::now() + time;
     for (size_t s = 0; s < servers.size(); ++s)
@@ -183,7 +184,7 @@ void FlatOut(const std::vector<Server>& servers, std::chrono::seconds time) {
           }
         });
     for (auto& t : threads) t.join();
-  });
+  }
   std::vector<double> rate;
   for (size_t s = 0; s < servers.size(); ++s) {
     std::vector<double> all;
@@ -278,6 +279,86 @@ double ThreadCpuSeconds() {
   return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// The program with a connected, simulated PicoBoard. Ready once it says so
+// on `ready`; it runs until `stop` closes.
+struct Program {
+  sim::PicoBoardSim board;
+  sim::ProgramRig rig{"[Target]\nBoard=PicoBoard\n"};
+  bool Connected() {
+    board.readings = {4, 512, 1023, 1023, 1023, 0, 100, 200, 1023};
+    rig.Open();
+    rig.Connect("PicoBoard", board.slavePath());
+    return sim::pumpUntil([&] { return rig.StatusText() == "Link established with PicoBoard"; }, 5s);
+  }
+};
+
+// The comparison runs the program in a process of its own, as nginx and
+// the floor have theirs, so that the clients' threads are not its threads.
+int RunProgramProcess(int ready, int stop) {
+  sim::TestApp();
+  Program program;
+  const char state = program.Connected() ? 'y' : 'n';
+  [[maybe_unused]] ssize_t n = ::write(ready, &state, 1);
+  QSocketNotifier parentGone(stop, QSocketNotifier::Read);
+  bool gone = false;
+  QObject::connect(&parentGone, &QSocketNotifier::activated, [&gone] { gone = true; });
+  sim::pumpUntil([&] { return gone; }, std::chrono::hours(24));
+  return 0;
+}
+
+void Compare(std::chrono::seconds phase) {
+  int ready[2], stop[2];
+  if (::pipe(ready) != 0 || ::pipe(stop) != 0) return;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ready[0]);
+    ::close(stop[1]);
+    std::_Exit(RunProgramProcess(ready[1], stop[0]));
+  }
+  ::close(ready[1]);
+  ::close(stop[0]);
+  char state = 'n';
+  [[maybe_unused]] ssize_t n = ::read(ready[0], &state, 1);
+  const int programPort = sim::ProgramRig::HttpPort("PicoBoard");
+  std::string answer, body;
+  {
+    // Closed before the editors come: ten of them fill the program's pool.
+    sim::EditorClient c(programPort);
+    if (state == 'y' && c.connect())
+      if (auto r = c.getBlocking("/poll", 2000)) {
+        body = r->body;
+        answer = r->statusLine + "\r\n" + r->headers + "\r\n\r\n" + r->body;
+      }
+  }
+  if (body.empty()) {
+    std::printf("the program with its PicoBoard did not answer a poll\n");
+  } else {
+    std::printf("the poll answer: %zu bytes, body %zu bytes\n", answer.size(), body.size());
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("veltrix-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    int floorPort = 0;
+    const pid_t floor = bench::StartFloorServer(answer, floorPort);
+    const int nginxPort = FreePort();
+    const pid_t nginx = StartNginx(dir, body, nginxPort);
+    if (!Answers(nginxPort) || !Answers(floorPort)) {
+      std::printf("nginx or the floor server does not answer (run bench/setup-bench.sh)\n");
+    } else {
+      const std::vector<Server> servers = {{"program", programPort}, {"nginx", nginxPort}, {"floor", floorPort}};
+      EditorsModel(servers, phase);
+      FlatOut(servers, phase);
+    }
+    if (nginx > 0) ::kill(nginx, SIGQUIT);
+    if (floor > 0) ::kill(floor, SIGKILL);
+    ::waitpid(nginx, nullptr, 0);
+    ::waitpid(floor, nullptr, 0);
+    std::filesystem::remove_all(dir);
+  }
+  ::close(stop[1]);
+  ::waitpid(child, nullptr, 0);
+  ::close(ready[0]);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -285,52 +366,21 @@ int main(int argc, char** argv) {
   const std::chrono::seconds phase(argc > 1 ? std::atoi(argv[1]) : 10);
   const int idleSeconds = argc > 2 ? std::atoi(argv[2]) : 30;
   ::signal(SIGPIPE, SIG_IGN);
+  // Before this process has any thread of Qt's: it forks.
+  if (phase.count() > 0) Compare(phase);
+
+  // The counters need the program in this process.
   sim::TestApp();
-  sim::PicoBoardSim board;
-  board.readings = {4, 512, 1023, 1023, 1023, 0, 100, 200, 1023};
-  sim::ProgramRig rig("[Target]\nBoard=PicoBoard\n");
-  rig.Open();
-  rig.Connect("PicoBoard", board.slavePath());
-  const int programPort = sim::ProgramRig::HttpPort("PicoBoard");
-  if (!sim::pumpUntil([&] { return rig.StatusText() == "Link established with PicoBoard"; }, 5s)) {
-    std::printf("the PicoBoard did not connect: %s\n", rig.StatusText().c_str());
+  Program program;
+  if (!program.Connected()) {
+    std::printf("the PicoBoard did not connect: %s\n", program.rig.StatusText().c_str());
     return 2;
   }
-  std::string answer, body;
-  bench::RunBesideLoop([&] {
-    sim::EditorClient c(programPort);
-    if (c.connect())
-      if (auto r = c.getBlocking("/poll", 2000)) {
-        body = r->body;
-        answer = r->statusLine + "\r\n" + r->headers + "\r\n\r\n" + r->body;
-      }
-  });
-  if (body.empty()) return 2;
-  std::printf("the poll answer: %zu bytes, body %zu bytes\n", answer.size(), body.size());
-
-  const std::filesystem::path dir = rig.home() / "bench";
-  std::filesystem::create_directories(dir);
-  int floorPort = 0;
-  const pid_t floor = bench::StartFloorServer(answer, floorPort);
-  const int nginxPort = FreePort();
-  const pid_t nginx = StartNginx(dir, body, nginxPort);
-  bool ready = false;
-  bench::RunBesideLoop([&] { ready = Answers(nginxPort) && Answers(floorPort); });
-  if (phase.count() == 0) {
-  } else if (!ready) {
-    std::printf("nginx or the floor server does not answer (run bench/setup-bench.sh)\n");
-  } else {
-    const std::vector<Server> servers = {{"program", programPort}, {"nginx", nginxPort}, {"floor", floorPort}};
-    EditorsModel(servers, phase);
-    FlatOut(servers, phase);
-  }
-  if (nginx > 0) ::kill(nginx, SIGQUIT);
-  if (floor > 0) ::kill(floor, SIGKILL);
-  ::waitpid(nginx, nullptr, 0);
-  ::waitpid(floor, nullptr, 0);
-
+  const int programPort = sim::ProgramRig::HttpPort("PicoBoard");
   PerPoll(programPort, 2000);
   if (idleSeconds == 0) return 0;
+  const std::filesystem::path dir = program.rig.home() / "bench";
+  std::filesystem::create_directories(dir);
   SyscallsPerPoll(programPort, 2000, dir);
 
   std::printf("\na connected PicoBoard, idle for %ds\n", idleSeconds);
