@@ -1,10 +1,13 @@
 #include "bluetooth/sbrick_frames.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace SBrick {
 namespace {
 
+constexpr uint8_t kAdManufacturerData = 0xFF;
+constexpr std::string_view kVengitCompanyId = "\x98\x01";
 constexpr uint8_t kCmdLed = 0x01;
 constexpr uint8_t kLedSubCommand[] = {0x04, 0x00};
 constexpr uint8_t kCmdWatchdog = 0x0D;
@@ -12,6 +15,10 @@ constexpr uint8_t kCmdWatchdog = 0x0D;
 char Byte(int32_t v) { return static_cast<char>(v & 0xFF); }
 
 }  // namespace
+
+bool IsSBrickAdvertisement(const ble::AdStructure& s) {
+  return s.type == kAdManufacturerData && s.data.substr(0, kVengitCompanyId.size()) == kVengitCompanyId;
+}
 
 uint8_t getMotorsGetSpeedByte(bool on, int32_t power, int32_t direction) {
   int32_t level = 0;

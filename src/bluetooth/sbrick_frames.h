@@ -5,12 +5,17 @@
 #include <cstdint>
 #include <string>
 
+#include "bluetooth/advertising_data.h"
 #include "bluetooth/motor_channels.h"
 
 namespace SBrick {
 
 constexpr const char* kQuickDriveUuid = "489A6AE0-C1AB-4C9C-BDB2-11D373C1B7FB";
 constexpr const char* kRemoteControlUuid = "02B8CBCC-0E25-4BDA-8790-A15F53E6010F";
+
+// The SBrick's mark in a scan: manufacturer data that opens with Vengit's
+// company identifier 0x0198, low byte first.
+bool IsSBrickAdvertisement(const ble::AdStructure& s);
 
 // Bits 1..7 the drive level (0 off, 1..127 for powers 0..100), bit 0 the
 // direction (set for reverse). The power is clamped to 0..100 first.

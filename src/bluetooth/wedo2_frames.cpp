@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string_view>
 
 #include "platform/text.h"
 
 namespace WeDo2 {
 namespace {
 
+constexpr uint8_t kAdServiceData = 0x16;
+constexpr std::string_view kHubServiceData{"\x23\x15\x00\x00\x00\x00\x00\x00", 8};
 constexpr uint8_t kSounderPort = 5;
 constexpr uint8_t kLightPort = 6;
 constexpr uint8_t kCmdMotorPower = 1;
@@ -58,6 +61,8 @@ constexpr std::array<const char*, 11> kColours{"off",   "pink",   "purple", "blu
 constexpr int32_t kColourOfUnknownWord = 4;
 
 }  // namespace
+
+bool IsHubAdvertisement(const ble::AdStructure& s) { return s.type == kAdServiceData && s.data == kHubServiceData; }
 
 uint8_t getMotorsGetSpeedByte(bool on, int32_t speed, int32_t direction) {
   if (!on) return kMotorOffByte;

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "bluetooth/advertising_data.h"
+
 namespace WeDo2 {
 
 constexpr const char* kAttachedDevicesUuid = "00001527-1212-efde-1523-785feabcd123";
@@ -19,6 +21,11 @@ constexpr const char* kInputCommandUuid = "00001563-1212-efde-1523-785feabcd123"
 constexpr int32_t kButtonHandle = 17;
 constexpr int32_t kAttachedDevicesHandle = 21;
 constexpr int32_t kSensorValuesHandle = 50;
+
+// The hub's mark in a scan: service data of exactly 23 15 00 00 00 00 00 00.
+bool IsHubAdvertisement(const ble::AdStructure& s);
+// The name the chooser lists a hub by.
+constexpr const char* kHubName = "WeDo 2.0";
 
 // Hub ports: 1 and 2 the device sockets (shown as A and B), 3 the current
 // and 4 the voltage input, 5 the sounder, 6 the light.
