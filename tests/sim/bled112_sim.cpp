@@ -11,7 +11,7 @@ namespace {
 constexpr uint8_t kCommandType = 0x00;
 constexpr uint8_t kEventType = 0x80;
 constexpr size_t kHeader = 4;
-constexpr int kPieceGapMs = 3;
+constexpr int kPieceGapMs = 1;
 constexpr int kBootDelayMs = 20;
 
 uint8_t U8(const std::string& s, size_t at) { return at < s.size() ? static_cast<uint8_t>(s[at]) : 0; }
