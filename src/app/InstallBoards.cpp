@@ -1,0 +1,6 @@
+#include "app/InstallBoards.h"
+
+#include "boards/usb/InstallUsbBoards.h"
+
+// One line per board family.
+void InstallBoards() { InstallUsbBoards(); }
