@@ -10,7 +10,7 @@ namespace SBrick {
 
 void State::setMotors() {
   motorPending = true;
-  timePoll = 1;
+  if (requestPass) requestPass();
 }
 
 void State::setAllMotorsOn() {
@@ -27,7 +27,7 @@ void State::setLed(int32_t mode) {
   LEDstatus = mode == 1 ? "flashing" : "green";
   LEDmode = mode;
   LEDpending = true;
-  timePoll = 1;
+  if (requestPass) requestPass();
 }
 
 void State::Reset_All() {

@@ -3,6 +3,7 @@
 // the output pass that carries it to the device, the poll answer and the
 // live panel.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,8 +19,8 @@ struct State {
   int32_t LEDmode = 0;  // 0 green, 1 flashing
   std::string LEDstatus = "green";
   bool LEDpending = false;
-  // Milliseconds to the next output pass; 1 makes the next tick run one.
-  int32_t timePoll = 0;
+  // Asks for an output pass at the next poll tick; every change calls it.
+  std::function<void()> requestPass;
 
   void setMotors();
   void setAllMotorsOn();

@@ -32,13 +32,13 @@ std::string PollAnswer(const Sensors& sensors, const std::string& busy, const st
   return out;
 }
 
-std::string PanelText(const Board& board) {
-  const Sensors& s = board.sensors;
+std::string PanelText(const Hub& hub) {
+  const Sensors& s = hub.sensors;
   std::string out;
-  out += "A        \t" + PortState(s.IDA, board.motors[0], s.sensorA) + "\t" + s.IDA + kLf;
-  out += "B        \t" + PortState(s.IDB, board.motors[1], s.sensorB) + "\t" + s.IDB + kLf;
+  out += "A        \t" + PortState(s.IDA, hub.motors[0], s.sensorA) + "\t" + s.IDA + kLf;
+  out += "B        \t" + PortState(s.IDB, hub.motors[1], s.sensorB) + "\t" + s.IDB + kLf;
   out += "button  \t" + Utility::Trim(s.button1) + kLf;
-  out += "light      \t" + board.LEDstatus + kLf;
+  out += "light      \t" + hub.LEDstatus + kLf;
   out += "voltage  \t" + Utility::Trim(s.voltage1) + "V" + kLf;
   out += "current  \t" + Utility::Trim(s.current1) + "mA" + kLf;
   out += kLf;

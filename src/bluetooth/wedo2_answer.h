@@ -13,6 +13,6 @@ std::string PollAnswer(const Sensors& sensors, const std::string& busy, const st
 
 // Rows A, B (state and device kind), button, light, voltage and current,
 // each ending in LF, then an empty line.
-std::string PanelText(const Board& board);
+std::string PanelText(const Hub& hub);
 
 }  // namespace WeDo2

@@ -41,22 +41,22 @@ bool WriteInputs(BleBoards::PassLink& link, const std::vector<std::string>& fram
 
 }  // namespace
 
-void Board::setMotors() {
+void Hub::setMotors() {
   motorPending = true;
-  timePoll = 1;
+  if (requestPass) requestPass();
 }
 
-void Board::setAllMotorsOn() {
+void Hub::setAllMotorsOn() {
   BleMotors::SwitchAll(motors, true);
   setMotors();
 }
 
-void Board::setAllMotorsOff() {
+void Hub::setAllMotorsOff() {
   BleMotors::SwitchAll(motors, false);
   setMotors();
 }
 
-void Board::setLed(int32_t colourIndex) {
+void Hub::setLed(int32_t colourIndex) {
   LEDstatus = ColourName(colourIndex);
   LEDmode = colourIndex;
   if (LEDstatus.empty()) {
@@ -64,78 +64,78 @@ void Board::setLed(int32_t colourIndex) {
     LEDstatus = ColourName(kBlue);
   }
   LEDPending = true;
-  timePoll = 1;
+  if (requestPass) requestPass();
 }
 
-void Board::setNote(const std::string& note, const std::string& octave, int32_t ms) {
+void Hub::setNote(const std::string& note, const std::string& octave, int32_t ms) {
   noteData = ToneFrame(NoteFrequency(note, octave), ms);
   notePending = true;
-  timePoll = 1;
+  if (requestPass) requestPass();
 }
 
-void Board::setNoteScratch(int32_t midiNote, int32_t ms) {
+void Hub::setNoteScratch(int32_t midiNote, int32_t ms) {
   noteData = ToneFrame(MidiFrequency(midiNote), ms);
   notePending = true;
-  timePoll = 1;
+  if (requestPass) requestPass();
 }
 
-void Board::Reset_All() {
+void Hub::Reset_All() {
   setAllMotorsOff();
   setLed(kBlue);
   sensors.ResetReadings();
   BleMotors::Reset(motors);
 }
 
-void Board::StopTimedBlock(const std::string& description) {
+void Hub::StopTimedBlock(const std::string& description) {
   if (platform::TextEquals(description, "sound")) return;
   BleMotors::SwitchOff(motors, description);
   setMotors();
 }
 
-std::optional<BleMotors::TimedBlock> ApplyCommand(Board& board, const std::vector<std::string>& path,
+std::optional<BleMotors::TimedBlock> ApplyCommand(Hub& hub, const std::vector<std::string>& path,
                                                   const CommandEnv& env) {
   const std::string& command = PathElement(path, 1);
   const auto word = [&](size_t index) { return env.toEnglish(PathElement(path, index)); };
   const auto is = [&](const char* name) { return platform::TextEquals(command, name); };
 
   if (is("reset_all")) {
-    board.Reset_All();
+    hub.Reset_All();
     return std::nullopt;
   }
-  BleMotors::MotorCommand motor = BleMotors::ApplyMotorCommand(board.motors, path, env.toEnglish);
+  BleMotors::MotorCommand motor = BleMotors::ApplyMotorCommand(hub.motors, path, env.toEnglish);
   if (motor.taken) {
-    board.setMotors();
+    hub.setMotors();
     return motor.timed;
   }
   if (is("setLight") || is("setLED")) {
-    board.setLed(ColourIndex(word(2), env.inRange));
+    hub.setLed(ColourIndex(word(2), env.inRange));
   } else if (is("playSound")) {
     const std::string& seconds = PathElement(path, 5);
-    board.setNote(word(3), word(4), Milliseconds(seconds));
+    hub.setNote(word(3), word(4), Milliseconds(seconds));
     return BleMotors::TimedBlock{"sound", platform::ToInt32(seconds), PathElement(path, 2)};
   } else if (is("playNote")) {
     const std::string& seconds = PathElement(path, 4);
-    board.setNoteScratch(platform::ToInt32(PathElement(path, 3)), Milliseconds(seconds));
+    hub.setNoteScratch(platform::ToInt32(PathElement(path, 3)), Milliseconds(seconds));
     return BleMotors::TimedBlock{"sound", platform::ToInt32(seconds), PathElement(path, 2)};
   }
   return std::nullopt;
 }
 
-void writeOutputs(Board& board, BleBoards::PassLink& link) {
+void writeOutputs(Hub& hub, BleBoards::PassLink& link) {
   // Taken, with the bytes they stand for, before the first write: a request
   // raised while a write waits sets its flag again for the next pass.
-  bool motors = std::exchange(board.motorPending, false);
-  bool light = std::exchange(board.LEDPending, false);
-  bool tone = std::exchange(board.notePending, false);
-  const std::string motorA = MotorFrame(kMotorAPort, SpeedByte(board.motors[0]));
-  const std::string motorB = MotorFrame(kMotorBPort, SpeedByte(board.motors[1]));
-  const std::string lightFrame = LightFrame(board.LEDmode);
-  const std::string toneFrame = board.noteData;
+  bool motors = std::exchange(hub.motorPending, false);
+  bool light = std::exchange(hub.LEDPending, false);
+  bool tone = std::exchange(hub.notePending, false);
+  const std::string motorA = MotorFrame(kMotorAPort, SpeedByte(hub.motors[0]));
+  const std::string motorB = MotorFrame(kMotorBPort, SpeedByte(hub.motors[1]));
+  const std::string lightFrame = LightFrame(hub.LEDmode);
+  const std::string toneFrame = hub.noteData;
   // The link went: what was taken and not yet written is pending again.
   const auto giveBack = [&] {
-    board.motorPending |= motors;
-    board.LEDPending |= light;
-    board.notePending |= tone;
+    hub.motorPending |= motors;
+    hub.LEDPending |= light;
+    hub.notePending |= tone;
   };
 
   const bool panelChanged = motors || light;
@@ -159,7 +159,7 @@ void writeOutputs(Board& board, BleBoards::PassLink& link) {
     tone = false;
   }
 
-  Sensors& sensors = board.sensors;
+  Sensors& sensors = hub.sensors;
   if (std::exchange(sensors.voltPending, false) && !WriteInputs(link, SupplySetup())) sensors.voltPending = true;
   const std::map<uint8_t, std::string> setups = std::exchange(sensors.inputFormatPending, {});
   for (const auto& [port, format] : setups) {

@@ -14,7 +14,7 @@
 
 namespace WeDo2 {
 
-struct Board {
+struct Hub {
   BleMotors::Channels motors;  // A..D; only A and B reach the hub
   bool motorPending = false;  // the two motor frames wait for the next pass
   int32_t LEDmode = 0;  // colour index 0..10
@@ -22,8 +22,8 @@ struct Board {
   bool LEDPending = false;
   std::string noteData;  // the whole tone frame
   bool notePending = false;
-  // Milliseconds to the next output pass; 1 makes the next tick run one.
-  int32_t timePoll = 0;
+  // Asks for an output pass at the next poll tick; every change calls it.
+  std::function<void()> requestPass;
   Sensors sensors;
 
   void setMotors();
@@ -47,7 +47,7 @@ struct CommandEnv {
 
 // Every command but "poll". A timed motor block or tone gives the block to
 // start; a missing path element reads as empty text.
-std::optional<BleMotors::TimedBlock> ApplyCommand(Board& board, const std::vector<std::string>& path,
+std::optional<BleMotors::TimedBlock> ApplyCommand(Hub& hub, const std::vector<std::string>& path,
                                                   const CommandEnv& env);
 
 // One output pass, once the link frame let it run: motor frames, light and
@@ -55,6 +55,6 @@ std::optional<BleMotors::TimedBlock> ApplyCommand(Board& board, const std::vecto
 // input one. What the pass takes stops being pending before it writes, so a
 // command that comes while a write waits reaches the hub in a later pass;
 // what the pass could not write because the link went stays pending.
-void writeOutputs(Board& board, BleBoards::PassLink& link);
+void writeOutputs(Hub& hub, BleBoards::PassLink& link);
 
 }  // namespace WeDo2

@@ -69,10 +69,12 @@ TEST(SBrickFrames, RemoteControlCommands) {
 
 TEST(SBrickCommands, ResetAndLed) {
   State s;
+  int passes = 0;
+  s.requestPass = [&] { ++passes; };
   Apply(s, {"", "reset_all"});
   EXPECT_TRUE(s.motorPending);
   EXPECT_TRUE(s.LEDpending);
-  EXPECT_EQ(s.timePoll, 1);
+  EXPECT_GE(passes, 1);
   EXPECT_EQ(s.LEDmode, 0);
   for (const auto& c : s.motors) {
     EXPECT_FALSE(c.on);
@@ -94,14 +96,14 @@ TEST(SBrickCommands, ResetAndLed) {
 
 TEST(SBrickCommands, EveryMotorCommandRequestsAPass) {
   State s;
+  int passes = 0;
+  s.requestPass = [&] { ++passes; };
   Apply(s, {"", "setMotorDirection", "motor A", "nowhere"});
   EXPECT_TRUE(s.motorPending);
-  EXPECT_EQ(s.timePoll, 1);
+  EXPECT_EQ(passes, 1);
 
-  State t;
-  Apply(t, {"", "unknownCommand", "motor A"});
-  EXPECT_FALSE(t.motorPending);
-  EXPECT_EQ(t.timePoll, 0);
+  Apply(s, {"", "unknownCommand", "motor A"});
+  EXPECT_EQ(passes, 1);
 }
 
 TEST(SBrickCommands, TimedBlockOnAllChannelsEndsOnAll) {
@@ -135,11 +137,13 @@ TEST(SBrickPass, DriveBytesOnEveryPassLedOnlyWhenPending) {
 
 TEST(SBrickPass, CommandDuringAWriteReachesTheNextPass) {
   State s = AfterReset();
+  int passes = 0;
+  s.requestPass = [&] { ++passes; };
   PassRecorder link;
   link.duringWrite = [&] { Apply(s, {"", "motorOn", "motor B"}); };
   SBrick::writeOutputs(s, link);
   EXPECT_TRUE(s.motorPending);
-  EXPECT_EQ(s.timePoll, 1);
+  EXPECT_EQ(passes, 1);
   SBrick::writeOutputs(s, link);
   EXPECT_EQ(link.Hex().back(), "00 00 fe 00");
 }

@@ -7,29 +7,29 @@
 
 namespace {
 
-using WeDo2::Board;
+using WeDo2::Hub;
 
 const WeDo2::CommandEnv kEnv{[](const std::string& s) { return s; }, [](int32_t, int32_t high) { return high; }};
 
-Board AfterReset() {
-  Board b;
+Hub AfterReset() {
+  Hub b;
   b.Reset_All();
   return b;
 }
 
-std::optional<BleMotors::TimedBlock> Apply(Board& b, std::vector<std::string> path) {
+std::optional<BleMotors::TimedBlock> Apply(Hub& b, std::vector<std::string> path) {
   return WeDo2::ApplyCommand(b, path, kEnv);
 }
 
 // The hex of every write of one pass.
-std::vector<std::string> Pass(Board& b, PassRecorder& link) {
+std::vector<std::string> Pass(Hub& b, PassRecorder& link) {
   link.writes.clear();
   WeDo2::writeOutputs(b, link);
   return link.Hex();
 }
 
 TEST(WeDo2Commands, MotorFramesOfAAndB) {
-  Board b = AfterReset();
+  Hub b = AfterReset();
   PassRecorder link;
   Pass(b, link);  // the reset's frames
 
@@ -51,7 +51,7 @@ TEST(WeDo2Commands, MotorFramesOfAAndB) {
 }
 
 TEST(WeDo2Commands, LightColours) {
-  Board b = AfterReset();
+  Hub b = AfterReset();
   EXPECT_EQ(b.LEDmode, 3);
   EXPECT_EQ(b.LEDstatus, "blue");
   Apply(b, {"", "setLight", "SKY BLUE"});
@@ -73,7 +73,7 @@ TEST(WeDo2Commands, LightColours) {
 }
 
 TEST(WeDo2Commands, TonesAndTheirBlocks) {
-  Board b = AfterReset();
+  Hub b = AfterReset();
   PassRecorder link;
   Pass(b, link);
 
@@ -109,7 +109,7 @@ TEST(WeDo2Commands, TonesAndTheirBlocks) {
 }
 
 TEST(WeDo2Commands, ShortPathsReadEmptyElements) {
-  Board b = AfterReset();
+  Hub b = AfterReset();
   EXPECT_TRUE(Apply(b, {"", "playSound"}));
   EXPECT_TRUE(Apply(b, {"", "motorOnFor"}));
   Apply(b, {"", "setLight"});
@@ -119,7 +119,7 @@ TEST(WeDo2Commands, ShortPathsReadEmptyElements) {
 }
 
 TEST(WeDo2Pass, CommandDuringAWriteIsSentByTheNextPass) {
-  Board b = AfterReset();
+  Hub b = AfterReset();
   PassRecorder link;
   // The first motor write waits; meanwhile the editor switches motor B on and
   // changes the light.
@@ -136,7 +136,7 @@ TEST(WeDo2Pass, CommandDuringAWriteIsSentByTheNextPass) {
 }
 
 TEST(WeDo2Pass, SetUpsQueuedDuringAPassAreNotLost) {
-  Board b = AfterReset();
+  Hub b = AfterReset();
   PassRecorder link;
   Pass(b, link);
   WeDo2::DecodeNotification(b.sensors, WeDo2::kAttachedDevicesHandle, hex("01 01 00 22 00 00 00 00 00 00 00 00"));
@@ -151,7 +151,7 @@ TEST(WeDo2Pass, SetUpsQueuedDuringAPassAreNotLost) {
 }
 
 TEST(WeDo2Pass, SupplySetUp) {
-  Board b = AfterReset();
+  Hub b = AfterReset();
   PassRecorder link;
   Pass(b, link);
   b.sensors.voltPending = true;
@@ -176,7 +176,7 @@ TEST(WeDo2Pass, WhatTheLostLinkKeptFromTheHubStaysPending) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.why);
-    Board b = AfterReset();
+    Hub b = AfterReset();
     b.setNoteScratch(69, 100);
     b.sensors.voltPending = true;
     b.sensors.inputFormatPending[1] = WeDo2::InputFormat(1, 34, 1, 1);
@@ -192,7 +192,7 @@ TEST(WeDo2Pass, WhatTheLostLinkKeptFromTheHubStaysPending) {
 }
 
 TEST(WeDo2Answer, PollWhileNotConnected) {
-  Board b = AfterReset();
+  Hub b = AfterReset();
   EXPECT_EQ(WeDo2::PollAnswer(b.sensors, "", "_problem Veltrix plugin not communicating with WeDo 2.0"),
             "distance 0\n"
             "tilt 0\n"
@@ -211,7 +211,7 @@ TEST(WeDo2Answer, PollWhileNotConnected) {
 }
 
 TEST(WeDo2Answer, TiltAndBusyLines) {
-  Board b = AfterReset();
+  Hub b = AfterReset();
   b.sensors.sValueTilt = " 3";
   const std::string answer = WeDo2::PollAnswer(b.sensors, " 7", "_success WeDo 2.0 Connected");
   EXPECT_NE(answer.find("isTilted/any true\nisTilted/up true\nisTilted/down false\n"), std::string::npos);
@@ -219,7 +219,7 @@ TEST(WeDo2Answer, TiltAndBusyLines) {
 }
 
 TEST(WeDo2Answer, Panel) {
-  Board b = AfterReset();
+  Hub b = AfterReset();
   b.sensors.IDA = "motor";
   b.sensors.IDB = "tilt";
   EXPECT_EQ(WeDo2::PanelText(b),
