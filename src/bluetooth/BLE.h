@@ -52,7 +52,8 @@ void BLED112_DataReceived(std::string_view bytes);
 void rxFifo_Clear();
 
 // --- Sending ---
-// Writes one command frame to the dongle's port in one write.
+// Writes one command frame to the dongle's port in one write (nothing
+// while the link is not open).
 void BLED112_Write(const std::string& frame);
 
 // Writes a command frame and waits (pumping the loop) for the response to
@@ -67,21 +68,13 @@ bool Command(const std::string& frame, int budgetMs);
 // neither reported an error; a lost connection ends the wait.
 bool Procedure(const std::string& frame, int budgetMs);
 
-// The port the dongle is on is open (the waits end when it closes).
-bool PortOpen();
-// Pumps the loop until done() or the budget ends or the port closes; done().
+// Pumps the loop until done() or the budget ends or the link closes; done().
 bool WaitFor(const std::function<bool()>& done, int budgetMs);
 
-// The device chooser the scan shows (the window installs it): opened before
-// the scan starts, given one row per accepted device, shown modally until the
-// user answers (the chosen address, "" for Cancel), or closed unanswered.
-struct DeviceChooser {
-  std::function<void()> Open;
-  std::function<void(const std::string& row)> Add;
-  std::function<std::string()> ShowModal;
-  std::function<void()> Close;
-};
-inline DeviceChooser chooser;
+// Restarts the dongle: a BLE link is dropped first, the port opened for the
+// reset frame and closed again. Nothing happens while a board that is not
+// reached through the dongle is chosen or holds the port.
+void BLED112_Reset();
 
 // The scan's handler of a scan-response event (BLE_Scan.cpp).
 void ble_evt_gap_scan_response_06_00(const bgapi::Frame& f);

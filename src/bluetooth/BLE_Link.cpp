@@ -6,9 +6,7 @@
 #include "bluetooth/BLE.h"
 #include "bluetooth/bgapi_events.h"
 #include "bluetooth/ble_text.h"
-#include "core/Utility.h"
-#include "platform/event_loop.h"
-#include "platform/serial_port.h"
+#include "bridge/SerialLink.h"
 
 namespace BLE {
 namespace {
@@ -135,16 +133,12 @@ void rxFifo_Clear() {
   pending.clear();
 }
 
-bool PortOpen() { return Utility::sp && Utility::sp->IsOpen(); }
-
 bool WaitFor(const std::function<bool()>& done, int budgetMs) {
-  platform::WaitUntil([&] { return done() || !PortOpen(); }, budgetMs);
+  SerialLink::WaitFor(done, budgetMs);
   return done();
 }
 
-void BLED112_Write(const std::string& frame) {
-  if (Utility::sp) Utility::sp->Write(frame);
-}
+void BLED112_Write(const std::string& frame) { SerialLink::Write(frame); }
 
 std::optional<bgapi::Frame> Request(const std::string& frame, int budgetMs) {
   AwaitedResponse awaited;

@@ -2,6 +2,7 @@
 // says which devices are its own, the user picks one.
 #include "bluetooth/BLE.h"
 #include "bluetooth/ble_text.h"
+#include "bridge/BoardHost.h"
 #include "platform/text.h"
 
 namespace BLE {
@@ -25,7 +26,7 @@ int32_t MacAddress_LookUp(const std::string& mac) {
 
 void MacAddress_Add(const std::string& mac, const std::string& name) {
   listDeviceMacAddress.push_back(mac);
-  if (chooser.Add) chooser.Add(mac + " - " + name);
+  BoardHost::ChooserAdd(mac + " - " + name);
 }
 
 // Puts the dongle into discovery. The first and third commands clean up
@@ -68,14 +69,14 @@ namespace Chrome {
 
 std::string ScanForDevice() {
   BLE::listDeviceMacAddress.clear();
-  if (BLE::chooser.Open) BLE::chooser.Open();
+  BoardHost::ChooserOpen();
   BLE::scanRunning = true;
   std::string chosen;
   if (BLE::Chrome_StartScanning()) {
-    if (BLE::chooser.ShowModal) chosen = BLE::chooser.ShowModal();
+    chosen = BoardHost::ChooserShowModal();
   } else {
     // A dongle that does not scan would leave the user an empty list.
-    if (BLE::chooser.Close) BLE::chooser.Close();
+    BoardHost::ChooserClose();
   }
   BLE::scanRunning = false;
   BLE::Chrome_StopScanning();

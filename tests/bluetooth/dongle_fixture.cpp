@@ -1,6 +1,8 @@
 #include "dongle_fixture.h"
 
 #include "bluetooth/BLE.h"
+#include "bridge/ComLink.h"
+#include "bridge/SerialLink.h"
 #include "core/Utility.h"
 #include "sim/test_app.h"
 
@@ -29,11 +31,14 @@ void DongleTest::SetUp() {
   port->setBaud(12);  // 38400
   ASSERT_TRUE(port->Open());
   port->DataAvailable = [this] { BLE::BLED112_DataReceived(port->ReadAll()); };
+  SerialLink::Watch(*port);
   Utility::sp = port.get();
+  ComLink::flgComPortOpen = true;  // as a BLE board's start leaves it
   BLE::rxFifo_Clear();
 }
 
 void DongleTest::TearDown() {
+  ComLink::flgComPortOpen = false;
   Utility::sp = nullptr;
   port.reset();
 }
