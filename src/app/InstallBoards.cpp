@@ -1,12 +1,14 @@
 #include "app/InstallBoards.h"
 
 #include "bluetooth/BLE.h"
+#include "bluetooth/InstallBluetoothBoards.h"
 #include "boards/usb/InstallUsbBoards.h"
 #include "ui/winMain.h"
 
 // One line per board family.
 void InstallBoards() {
   InstallUsbBoards();
+  InstallBluetoothBoards();
   // The main window's reset link restarts the BLE dongle.
   winMain::ResetBLED112Hook = BLE::BLED112_Reset;
 }
