@@ -30,9 +30,8 @@ uint8_t At(const std::string& s, size_t i) { return static_cast<uint8_t>(s[i]); 
 
 SBrickPeripheral::SBrickPeripheral(std::string_view macText, std::string_view name)
     : BlePeripheral(macText, kPublicAddress) {
-  advertisements = {
-      AdStructure(kAdFlags, "\x06") + AdStructure(kAdManufacturerData, std::string(kVengitManufacturerData, 9)),
-      AdName(name)};
+  advertisements = {AdStructure(kAdFlags, "\x06") + AdName(name) +
+                    AdStructure(kAdManufacturerData, std::string(kVengitManufacturerData, 9))};
   AddService("1800");
   AddCharacteristic("2A00", kRead, std::string(name));
   AddService("180A");
