@@ -3,6 +3,7 @@
 // SBrick behind it.
 #include <gtest/gtest.h>
 
+#include "bridge/BoardModules.h"
 #include "e2e/chooser_answer.h"
 #include "e2e/poll_loop.h"
 #include "sim/bled112_sim.h"
@@ -70,6 +71,27 @@ TEST_F(SBrickEndToEnd, ConnectsWithTheWatchdogSetAndTheChooserListingTheDevice) 
   EXPECT_TRUE(DeviceShows([&] { return sbrick.quickDrives > 0 && sbrick.led == 0; }));
   EXPECT_TRUE(sbrick.unknownCommands.empty());
   EXPECT_EQ(poll.failures(), 0);
+
+  auto policy = commands.get("/crossdomain.xml");
+  ASSERT_TRUE(policy);
+  EXPECT_NE(policy->body.find("to-ports=\"" + std::to_string(kSBrickPort) + "\""), std::string::npos);
+}
+
+TEST_F(SBrickEndToEnd, TestWindowButtons) {
+  const BoardModule* board = BoardModules::Find("SBrick");
+  ASSERT_TRUE(board && board->TestButton);
+  board->TestButton(1);  // LED flashing
+  EXPECT_TRUE(DeviceShows([&] { return sbrick.led == 1; }));
+  board->TestButton(3);  // all motors on
+  EXPECT_TRUE(DeviceShows([&] {
+    for (const auto& c : sbrick.channels)
+      if (c.level != 127) return false;
+    return true;
+  }));
+  board->TestButton(4);
+  EXPECT_TRUE(Channel(0, 0, false));
+  board->TestButton(2);
+  EXPECT_TRUE(DeviceShows([&] { return sbrick.led == 0; }));
 }
 
 TEST_F(SBrickEndToEnd, MotorCommandsReachTheChannels) {

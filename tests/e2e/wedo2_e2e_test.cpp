@@ -3,6 +3,7 @@
 // hub behind it.
 #include <gtest/gtest.h>
 
+#include "bridge/BoardModules.h"
 #include "e2e/chooser_answer.h"
 #include "e2e/poll_loop.h"
 #include "sim/bled112_sim.h"
@@ -147,6 +148,16 @@ TEST_F(WeDo2EndToEnd, MotorsLightAndTones) {
   EXPECT_TRUE(Motor(2, 127));
   EXPECT_TRUE(HubShows([&] { return hub.lightColours.back() == 3; }));
   EXPECT_TRUE(hub.unknownCommands.empty());
+
+  const BoardModule* board = BoardModules::Find("WeDo 2.0");
+  ASSERT_TRUE(board && board->TestButton);
+  board->TestButton(1);  // LED red
+  EXPECT_TRUE(HubShows([&] { return hub.lightColours.back() == 9; }));
+  board->TestButton(3);  // all motors on
+  EXPECT_TRUE(Motor(1, 100));
+  EXPECT_TRUE(Motor(2, 100));
+  board->TestButton(4);
+  EXPECT_TRUE(Motor(1, 127));
 }
 
 TEST_F(WeDo2EndToEnd, ToneAndTimedMotorKeepTheirJobsBusy) {
