@@ -35,6 +35,21 @@ std::optional<size_t> ChannelOfWord(const std::string& motorWord) {
   return std::nullopt;
 }
 
+void MotorBoard::setMotors() {
+  motorPending = true;
+  RequestPass();
+}
+
+void MotorBoard::setAllMotorsOn() {
+  SwitchAll(motors, true);
+  setMotors();
+}
+
+void MotorBoard::setAllMotorsOff() {
+  SwitchAll(motors, false);
+  setMotors();
+}
+
 void Reset(Channels& channels) {
   for (Channel& c : channels) c = Channel{false, 100, 1};
 }

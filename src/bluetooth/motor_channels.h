@@ -18,6 +18,24 @@ struct Channel {
 };
 using Channels = std::array<Channel, 4>;  // A, B, C, D
 
+// The motor side of a board's state: the channels, whether they wait for the
+// next output pass, and the hook that asks for one.
+struct MotorBoard {
+  Channels motors;  // A..D
+  bool motorPending = false;  // the channels changed since the last pass
+  // Asks for an output pass at the next poll tick; every change calls it.
+  std::function<void()> requestPass;
+
+  void setMotors();
+  void setAllMotorsOn();
+  void setAllMotorsOff();
+
+ protected:
+  void RequestPass() const {
+    if (requestPass) requestPass();
+  }
+};
+
 // 0..3 for "motor A".."motor D" (any letter case); nothing for every other
 // word, which addresses all four channels.
 std::optional<size_t> ChannelOfWord(const std::string& motorWord);

@@ -8,26 +8,11 @@
 
 namespace SBrick {
 
-void State::setMotors() {
-  motorPending = true;
-  if (requestPass) requestPass();
-}
-
-void State::setAllMotorsOn() {
-  BleMotors::SwitchAll(motors, true);
-  setMotors();
-}
-
-void State::setAllMotorsOff() {
-  BleMotors::SwitchAll(motors, false);
-  setMotors();
-}
-
 void State::setLed(int32_t mode) {
   LEDstatus = mode == 1 ? "flashing" : "green";
   LEDmode = mode;
   LEDpending = true;
-  if (requestPass) requestPass();
+  RequestPass();
 }
 
 void State::Reset_All() {

@@ -3,7 +3,6 @@
 // the output pass that carries it to the device, the poll answer and the
 // live panel.
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,18 +12,11 @@
 
 namespace SBrick {
 
-struct State {
-  BleMotors::Channels motors;  // A..D
-  bool motorPending = false;  // the channels changed since the last pass
+struct State : BleMotors::MotorBoard {
   int32_t LEDmode = 0;  // 0 green, 1 flashing
   std::string LEDstatus = "green";
   bool LEDpending = false;
-  // Asks for an output pass at the next poll tick; every change calls it.
-  std::function<void()> requestPass;
 
-  void setMotors();
-  void setAllMotorsOn();
-  void setAllMotorsOff();
   void setLed(int32_t mode);
   // All channels off at power 100 going forward, LED green.
   void Reset_All();

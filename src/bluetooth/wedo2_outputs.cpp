@@ -41,21 +41,6 @@ bool WriteInputs(BleBoards::PassLink& link, const std::vector<std::string>& fram
 
 }  // namespace
 
-void Hub::setMotors() {
-  motorPending = true;
-  if (requestPass) requestPass();
-}
-
-void Hub::setAllMotorsOn() {
-  BleMotors::SwitchAll(motors, true);
-  setMotors();
-}
-
-void Hub::setAllMotorsOff() {
-  BleMotors::SwitchAll(motors, false);
-  setMotors();
-}
-
 void Hub::setLed(int32_t colourIndex) {
   LEDstatus = ColourName(colourIndex);
   LEDmode = colourIndex;
@@ -64,19 +49,19 @@ void Hub::setLed(int32_t colourIndex) {
     LEDstatus = ColourName(kBlue);
   }
   LEDPending = true;
-  if (requestPass) requestPass();
+  RequestPass();
 }
 
 void Hub::setNote(const std::string& note, const std::string& octave, int32_t ms) {
   noteData = ToneFrame(NoteFrequency(note, octave), ms);
   notePending = true;
-  if (requestPass) requestPass();
+  RequestPass();
 }
 
 void Hub::setNoteScratch(int32_t midiNote, int32_t ms) {
   noteData = ToneFrame(MidiFrequency(midiNote), ms);
   notePending = true;
-  if (requestPass) requestPass();
+  RequestPass();
 }
 
 void Hub::Reset_All() {

@@ -14,21 +14,15 @@
 
 namespace WeDo2 {
 
-struct Hub {
-  BleMotors::Channels motors;  // A..D; only A and B reach the hub
-  bool motorPending = false;  // the two motor frames wait for the next pass
+// Motors A..D; only A and B reach the hub.
+struct Hub : BleMotors::MotorBoard {
   int32_t LEDmode = 0;  // colour index 0..10
   std::string LEDstatus;  // its English name
   bool LEDPending = false;
   std::string noteData;  // the whole tone frame
   bool notePending = false;
-  // Asks for an output pass at the next poll tick; every change calls it.
-  std::function<void()> requestPass;
   Sensors sensors;
 
-  void setMotors();
-  void setAllMotorsOn();
-  void setAllMotorsOff();
   // An index outside 0..10 selects 3, blue.
   void setLed(int32_t colourIndex);
   void setNote(const std::string& note, const std::string& octave, int32_t ms);

@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "bridge/BoardModules.h"
-#include "e2e/chooser_answer.h"
+#include "e2e/ble_board_test.h"
 #include "e2e/poll_loop.h"
 #include "sim/bled112_sim.h"
-#include "sim/editor_client.h"
 #include "sim/program_rig.h"
 #include "sim/sbrick_peripheral.h"
 #include "sim/test_app.h"
@@ -24,39 +23,16 @@ bool EndsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-class SBrickEndToEnd : public ::testing::Test {
+class SBrickEndToEnd : public e2e::BleBoardTest<sim::SBrickPeripheral> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dongle.ok());
-    dongle.Add(sbrick);
-    rig.Open();
-    chooser.Pick(sbrick.macText());
-    rig.Connect("SBrick", dongle.slavePath());
-    ASSERT_TRUE(chooser.answered);
-    ASSERT_EQ(rig.StatusText(), "Connected with SBrick (" + sbrick.macText() + ")");
-    ASSERT_TRUE(rig.ServesChosenBoard());
-    ASSERT_TRUE(commands.connect());
-  }
-  void TearDown() override { rig.Close(); }
+  SBrickEndToEnd() : BleBoardTest("SBrick") {}
 
-  void Command(const std::string& path) {
-    auto r = commands.get(path);
-    ASSERT_TRUE(r) << path;
-    EXPECT_EQ(r->statusLine, "HTTP/1.1 200 OK");
-    EXPECT_EQ(r->body, "");
-  }
-  // Pumps until the device holds what the test waits for.
-  bool DeviceShows(const std::function<bool()>& cond) { return sim::pumpUntil(cond, 2s); }
   bool Channel(size_t index, int level, bool reverse) {
     return DeviceShows(
         [&] { return sbrick.channels[index].level == level && sbrick.channels[index].reverse == reverse; });
   }
 
-  sim::ProgramRig rig;
-  sim::Bled112Sim dongle;
-  sim::SBrickPeripheral sbrick;
-  e2e::ChooserAnswer chooser;
-  sim::EditorClient commands{kSBrickPort};
+  sim::SBrickPeripheral& sbrick = device;
 };
 
 TEST_F(SBrickEndToEnd, ConnectsWithTheWatchdogSetAndTheChooserListingTheDevice) {

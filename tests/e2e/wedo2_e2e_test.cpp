@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "bridge/BoardModules.h"
-#include "e2e/chooser_answer.h"
+#include "e2e/ble_board_test.h"
 #include "e2e/poll_loop.h"
 #include "sim/bled112_sim.h"
-#include "sim/editor_client.h"
 #include "sim/program_rig.h"
 #include "sim/test_app.h"
 #include "sim/wedo2_peripheral.h"
@@ -30,40 +29,19 @@ std::string TiltLines(const char* flags) {
   return out;
 }
 
-class WeDo2EndToEnd : public ::testing::Test {
+class WeDo2EndToEnd : public e2e::BleBoardTest<Hub> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dongle.ok());
+  WeDo2EndToEnd() : BleBoardTest("WeDo 2.0") {
     hub.Attach(1, Hub::kMotor);
     hub.Attach(2, Hub::kTilt);
     hub.values[2] = 0;  // level
-    dongle.Add(hub);
-    rig.Open();
-    chooser.Pick(hub.macText());
-    rig.Connect("WeDo 2.0", dongle.slavePath());
-    ASSERT_TRUE(chooser.answered);
-    ASSERT_EQ(rig.StatusText(), "Connected with WeDo 2.0 (" + hub.macText() + ")");
-    ASSERT_TRUE(rig.ServesChosenBoard());
-    ASSERT_TRUE(commands.connect());
   }
-  void TearDown() override { rig.Close(); }
 
-  void Command(const std::string& path) {
-    auto r = commands.get(path);
-    ASSERT_TRUE(r) << path;
-    EXPECT_EQ(r->statusLine, "HTTP/1.1 200 OK");
-    EXPECT_EQ(r->body, "");
-  }
-  bool HubShows(const std::function<bool()>& cond) { return sim::pumpUntil(cond, 2s); }
   bool Motor(uint8_t port, int power) {
-    return HubShows([&] { return hub.motorPower.count(port) && hub.motorPower[port] == power; });
+    return DeviceShows([&] { return hub.motorPower.count(port) && hub.motorPower[port] == power; });
   }
 
-  sim::ProgramRig rig;
-  sim::Bled112Sim dongle;
-  Hub hub;
-  e2e::ChooserAnswer chooser;
-  sim::EditorClient commands{kWeDo2Port};
+  Hub& hub = device;
 };
 
 TEST_F(WeDo2EndToEnd, SetUpFollowsWhatTheHubAnnounces) {
@@ -71,7 +49,7 @@ TEST_F(WeDo2EndToEnd, SetUpFollowsWhatTheHubAnnounces) {
   EXPECT_EQ(chooser.statusWhileShown, "Press green button on top of WeDo 2.0...");
   for (uint16_t value : {hub.attachedDevices, hub.sensorValues, hub.button}) EXPECT_TRUE(hub.NotificationsOn(value));
   // The tilt sensor on port 2 and the supply inputs are set up and read.
-  EXPECT_TRUE(HubShows([&] { return hub.inputFormats.size() == 3; }));
+  EXPECT_TRUE(DeviceShows([&] { return hub.inputFormats.size() == 3; }));
   EXPECT_EQ(hub.inputFormats[2].type, Hub::kTilt);
   EXPECT_EQ(hub.inputFormats[2].mode, 1);
   EXPECT_TRUE(hub.inputFormats[2].notify);
@@ -97,7 +75,7 @@ TEST_F(WeDo2EndToEnd, SetUpFollowsWhatTheHubAnnounces) {
 
 TEST_F(WeDo2EndToEnd, SensorsButtonAndTiltFlagsInThePoll) {
   e2e::PollLoop poll(kWeDo2Port);
-  ASSERT_TRUE(HubShows([&] { return hub.inputFormats.count(2); }));
+  ASSERT_TRUE(DeviceShows([&] { return hub.inputFormats.count(2); }));
   hub.SetValue(2, 9);  // tipped down
   EXPECT_TRUE(poll.waitFor([](const std::string& a) {
     return Has(a, "tilt 1\n") && Has(a, "sensorB 1\n") && Has(a, TiltLines("10100"));
@@ -113,7 +91,7 @@ TEST_F(WeDo2EndToEnd, SensorsButtonAndTiltFlagsInThePoll) {
 
   // A distance sensor plugged in while connected is set up and read.
   hub.Attach(1, Hub::kDistance);
-  ASSERT_TRUE(HubShows([&] { return hub.inputFormats.count(1) && hub.inputFormats[1].type == Hub::kDistance; }));
+  ASSERT_TRUE(DeviceShows([&] { return hub.inputFormats.count(1) && hub.inputFormats[1].type == Hub::kDistance; }));
   hub.SetValue(1, 4.5f);
   EXPECT_TRUE(poll.waitFor([](const std::string& a) { return Has(a, "distance 45\n") && Has(a, "sensorA 45\n"); }))
       << e2e::Visible(poll.latest());
@@ -135,24 +113,24 @@ TEST_F(WeDo2EndToEnd, MotorsLightAndTones) {
   EXPECT_TRUE(Motor(1, 127));
 
   Command("/setLight/red");
-  EXPECT_TRUE(HubShows([&] { return !hub.lightColours.empty() && hub.lightColours.back() == 9; }));
+  EXPECT_TRUE(DeviceShows([&] { return !hub.lightColours.empty() && hub.lightColours.back() == 9; }));
   Command("/setLED/sky%20blue");
-  EXPECT_TRUE(HubShows([&] { return hub.lightColours.back() == 4; }));
+  EXPECT_TRUE(DeviceShows([&] { return hub.lightColours.back() == 4; }));
   EXPECT_TRUE(sim::pumpUntil([&] { return Has(rig.LiveText(), "light      \tsky blue\n"); }, 2s)) << rig.LiveText();
 
   Command("/playNote/3/69/70");  // longer than the hub's 16-bit duration
-  EXPECT_TRUE(HubShows([&] { return !hub.tones.empty(); }));
+  EXPECT_TRUE(DeviceShows([&] { return !hub.tones.empty(); }));
   EXPECT_EQ(hub.tones.back().hz, 440);
   EXPECT_EQ(hub.tones.back().ms, 65535);
   Command("/reset_all");
   EXPECT_TRUE(Motor(2, 127));
-  EXPECT_TRUE(HubShows([&] { return hub.lightColours.back() == 3; }));
+  EXPECT_TRUE(DeviceShows([&] { return hub.lightColours.back() == 3; }));
   EXPECT_TRUE(hub.unknownCommands.empty());
 
   const BoardModule* board = BoardModules::Find("WeDo 2.0");
   ASSERT_TRUE(board && board->TestButton);
   board->TestButton(1);  // LED red
-  EXPECT_TRUE(HubShows([&] { return hub.lightColours.back() == 9; }));
+  EXPECT_TRUE(DeviceShows([&] { return hub.lightColours.back() == 9; }));
   board->TestButton(3);  // all motors on
   EXPECT_TRUE(Motor(1, 100));
   EXPECT_TRUE(Motor(2, 100));
@@ -163,7 +141,7 @@ TEST_F(WeDo2EndToEnd, MotorsLightAndTones) {
 TEST_F(WeDo2EndToEnd, ToneAndTimedMotorKeepTheirJobsBusy) {
   e2e::PollLoop poll(kWeDo2Port);
   Command("/playSound/7/A/4/0.5");
-  EXPECT_TRUE(HubShows([&] { return !hub.tones.empty(); }));
+  EXPECT_TRUE(DeviceShows([&] { return !hub.tones.empty(); }));
   EXPECT_EQ(hub.tones.back().hz, 440);
   EXPECT_EQ(hub.tones.back().ms, 500);
   EXPECT_TRUE(poll.waitFor([](const std::string& a) { return Has(a, "_busy 7\n" + kConnected); }, 1000))
