@@ -171,4 +171,43 @@ TEST_F(WeDo2EndToEnd, LostLinkIsAProblemAndReportedOnce) {
   EXPECT_EQ(rig.LiveText(), "");
 }
 
+TEST_F(WeDo2EndToEnd, ANewConnectionStartsFromNoReadings) {
+  e2e::PollLoop poll(kWeDo2Port);
+  ASSERT_TRUE(DeviceShows([&] { return hub.inputFormats.count(2) && hub.inputFormats.count(4); }));
+  hub.SetValue(2, 9);
+  ASSERT_TRUE(poll.waitFor([](const std::string& a) { return Has(a, "tilt 1\n") && Has(a, "voltage1 7.45\n"); }))
+      << e2e::Visible(poll.latest());
+  rig.Disconnect();
+  EXPECT_EQ(rig.dialogs.count(), 0u) << "a disconnect the user asked for is no news";
+
+  // Meanwhile the tilt sensor is unplugged and the hub has no supply reading.
+  hub.Detach(2);
+  hub.values.erase(4);
+  chooser.Pick(hub.macText());
+  rig.Connect("WeDo 2.0", dongle.slavePath());
+  ASSERT_TRUE(chooser.answered);
+  EXPECT_TRUE(poll.waitFor([](const std::string& a) {
+    return Has(a, "tilt 0\n") && Has(a, "sensorB 0\n") && Has(a, "voltage1\n") && Has(a, kConnected);
+  })) << e2e::Visible(poll.latest());
+  EXPECT_TRUE(DeviceShows([&] { return Has(rig.LiveText(), "B        \t0\tnone\n"); })) << rig.LiveText();
+}
+
+TEST(WeDo2Connect, NotificationsTheHubRefusesEndTheStart) {
+  sim::ProgramRig rig;
+  sim::Bled112Sim dongle;
+  Hub hub;
+  dongle.Add(hub);
+  dongle.failProcedure = {{{4, 5}, sim::kAttWriteNotPermitted}};
+  rig.Open();
+  e2e::ChooserAnswer chooser;
+  chooser.Pick(hub.macText());
+  rig.Connect("WeDo 2.0", dongle.slavePath());
+  ASSERT_EQ(rig.dialogs.count(), 1u);
+  EXPECT_EQ(rig.dialogs.last().message, "failed to start device notifications");
+  EXPECT_TRUE(rig.ConnectShown());
+  EXPECT_EQ(dongle.connected(), nullptr) << "no connection stays behind";
+  EXPECT_TRUE(hub.inputFormats.empty());
+  rig.Close();
+}
+
 }  // namespace
