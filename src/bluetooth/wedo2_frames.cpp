@@ -127,7 +127,11 @@ int32_t NoteFrequency(const std::string& note, const std::string& octave) {
   return static_cast<int32_t>(std::floor(base * (1 << (octave[0] - '0'))));
 }
 
-int32_t MidiFrequency(int32_t note) { return platform::ToInt32(440.0 * std::pow(2.0, (note - 69) / 12.0)); }
+// In real numbers throughout: a note number far outside the keyboard gives 0
+// or the largest frequency, never an overflow.
+int32_t MidiFrequency(int32_t note) {
+  return platform::ToInt32(440.0 * std::pow(2.0, (static_cast<double>(note) - 69) / 12.0));
+}
 
 int32_t ColourIndex(const std::string& word, const std::function<int32_t(int32_t, int32_t)>& inRange) {
   if (platform::TextEquals(word, "random")) return inRange(1, 10);

@@ -65,6 +65,8 @@ TEST(WeDo2Frames, MidiNotes) {
   EXPECT_EQ(MidiFrequency(57), 220);
   const int32_t middleC = MidiFrequency(60);
   EXPECT_TRUE(middleC == 261 || middleC == 262) << middleC;
+  EXPECT_EQ(MidiFrequency(INT32_MIN), 0);
+  EXPECT_EQ(MidiFrequency(INT32_MAX), INT32_MAX);
 }
 
 TEST(WeDo2Frames, ColourWords) {
