@@ -7,9 +7,11 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "e2e/chooser_answer.h"
+#include "sim/ble_chooser_answer.h"
 #include "sim/bled112_sim.h"
 #include "sim/editor_client.h"
 #include "sim/program_rig.h"
@@ -26,9 +28,8 @@ class BleBoardTest : public ::testing::Test {
     ASSERT_TRUE(dongle.ok());
     dongle.Add(device);
     rig.Open();
-    chooser.Pick(device.macText());
     rig.Connect(board_, dongle.slavePath());
-    ASSERT_TRUE(chooser.answered);
+    ASSERT_EQ(chooser.answers, 1);
     ASSERT_EQ(rig.StatusText(), "Connected with " + board_ + " (" + device.macText() + ")");
     ASSERT_TRUE(rig.ServesChosenBoard());
     ASSERT_TRUE(commands.connect());
@@ -52,7 +53,16 @@ class BleBoardTest : public ::testing::Test {
   sim::ProgramRig rig;
   sim::Bled112Sim dongle;
   Device device;
-  ChooserAnswer chooser;
+  std::string statusWhileChoosing;  // the main window's status line when the chooser was answered
+  // Picks the device's row once the chooser lists it.
+  sim::ChooserAnswer chooser{[this](const std::vector<std::string>& rows) -> std::optional<int> {
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].rfind(device.macText(), 0) != 0) continue;
+      statusWhileChoosing = rig.StatusText();
+      return static_cast<int>(i);
+    }
+    return std::nullopt;
+  }};
   sim::EditorClient commands;
 };
 

@@ -6,6 +6,7 @@
 #include "bridge/BoardModules.h"
 #include "e2e/ble_board_test.h"
 #include "e2e/poll_loop.h"
+#include "sim/ble_chooser_answer.h"
 #include "sim/bled112_sim.h"
 #include "sim/program_rig.h"
 #include "sim/sbrick_peripheral.h"
@@ -36,7 +37,7 @@ class SBrickEndToEnd : public e2e::BleBoardTest<sim::SBrickPeripheral> {
 };
 
 TEST_F(SBrickEndToEnd, ConnectsWithTheWatchdogSetAndTheChooserListingTheDevice) {
-  EXPECT_EQ(chooser.rows, std::vector<std::string>{sbrick.macText() + " - SBrick"});
+  EXPECT_EQ(chooser.rowsAnswered, std::vector<std::string>{sbrick.macText() + " - SBrick"});
   EXPECT_EQ(sbrick.watchdogTenths, 20);
   EXPECT_EQ(rig.Lamp(), "Green");
   e2e::PollLoop poll(kSBrickPort);
@@ -142,10 +143,12 @@ TEST(SBrickChooser, CancelSaysNoSBrickFound) {
   sim::SBrickPeripheral sbrick;
   dongle.Add(sbrick);
   rig.Open();
-  e2e::ChooserAnswer chooser;
-  chooser.Pick("");
+  sim::ChooserAnswer chooser([](const std::vector<std::string>& rows) -> std::optional<int> {
+    if (rows.empty()) return std::nullopt;
+    return sim::ChooserAnswer::kCancel;
+  });
   rig.Connect("SBrick", dongle.slavePath());
-  EXPECT_TRUE(chooser.answered);
+  EXPECT_EQ(chooser.answers, 1);
   ASSERT_EQ(rig.dialogs.count(), 1u);
   EXPECT_EQ(rig.dialogs.last().message, "No SBrick found");
   EXPECT_TRUE(rig.ConnectShown());

@@ -6,6 +6,7 @@
 #include "bridge/BoardModules.h"
 #include "e2e/ble_board_test.h"
 #include "e2e/poll_loop.h"
+#include "sim/ble_chooser_answer.h"
 #include "sim/bled112_sim.h"
 #include "sim/program_rig.h"
 #include "sim/test_app.h"
@@ -45,8 +46,8 @@ class WeDo2EndToEnd : public e2e::BleBoardTest<Hub> {
 };
 
 TEST_F(WeDo2EndToEnd, SetUpFollowsWhatTheHubAnnounces) {
-  EXPECT_EQ(chooser.rows, std::vector<std::string>{hub.macText() + " - WeDo 2.0"});
-  EXPECT_EQ(chooser.statusWhileShown, "Press green button on top of WeDo 2.0...");
+  EXPECT_EQ(chooser.rowsAnswered, std::vector<std::string>{hub.macText() + " - WeDo 2.0"});
+  EXPECT_EQ(statusWhileChoosing, "Press green button on top of WeDo 2.0...");
   for (uint16_t value : {hub.attachedDevices, hub.sensorValues, hub.button}) EXPECT_TRUE(hub.NotificationsOn(value));
   // The tilt sensor on port 2 and the supply inputs are set up and read.
   EXPECT_TRUE(DeviceShows([&] { return hub.inputFormats.size() == 3; }));
@@ -183,9 +184,8 @@ TEST_F(WeDo2EndToEnd, ANewConnectionStartsFromNoReadings) {
   // Meanwhile the tilt sensor is unplugged and the hub has no supply reading.
   hub.Detach(2);
   hub.values.erase(4);
-  chooser.Pick(hub.macText());
   rig.Connect("WeDo 2.0", dongle.slavePath());
-  ASSERT_TRUE(chooser.answered);
+  ASSERT_EQ(chooser.answers, 2);
   EXPECT_TRUE(poll.waitFor([](const std::string& a) {
     return Has(a, "tilt 0\n") && Has(a, "sensorB 0\n") && Has(a, "voltage1\n") && Has(a, kConnected);
   })) << e2e::Visible(poll.latest());
@@ -199,8 +199,7 @@ TEST(WeDo2Connect, NotificationsTheHubRefusesEndTheStart) {
   dongle.Add(hub);
   dongle.failProcedure = {{{4, 5}, sim::kAttWriteNotPermitted}};
   rig.Open();
-  e2e::ChooserAnswer chooser;
-  chooser.Pick(hub.macText());
+  sim::ChooserAnswer chooser(sim::ChooserAnswer::FirstRow);
   rig.Connect("WeDo 2.0", dongle.slavePath());
   ASSERT_EQ(rig.dialogs.count(), 1u);
   EXPECT_EQ(rig.dialogs.last().message, "failed to start device notifications");
