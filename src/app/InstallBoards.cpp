@@ -2,12 +2,14 @@
 
 #include "bluetooth/BLE.h"
 #include "bluetooth/InstallBluetoothBoards.h"
+#include "boards/mindstorms/InstallMindstormsBoards.h"
 #include "boards/usb/InstallUsbBoards.h"
 #include "ui/winMain.h"
 
 // One line per board family.
 void InstallBoards() {
   InstallUsbBoards();
+  InstallMindstormsBoards();
   InstallBluetoothBoards();
   // The main window's reset link restarts the BLE dongle.
   winMain::ResetBLED112Hook = BLE::BLED112_Reset;
