@@ -156,4 +156,18 @@ TEST(SBrickChooser, CancelSaysNoSBrickFound) {
   rig.Close();
 }
 
+TEST(SBrickConnect, AWatchdogTheDeviceRefusesLeavesTheLinkStanding) {
+  sim::ProgramRig rig;
+  sim::Bled112Sim dongle;
+  sim::SBrickPeripheral sbrick;
+  dongle.Add(sbrick);
+  dongle.failProcedure = {{{4, 5}, sim::kAttWriteNotPermitted}};
+  rig.Open();
+  sim::ChooserAnswer chooser(sim::ChooserAnswer::FirstRow);
+  rig.Connect("SBrick", dongle.slavePath());
+  EXPECT_EQ(rig.StatusText(), "Connected with SBrick (" + sbrick.macText() + ")");
+  EXPECT_EQ(rig.dialogs.count(), 0u);
+  rig.Close();
+}
+
 }  // namespace
