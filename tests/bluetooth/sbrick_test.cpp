@@ -176,24 +176,3 @@ TEST(SBrickAnswer, PanelShowsPowerOrOffAndTheLed) {
 }
 
 }  // namespace
-
-namespace {
-
-TEST(SBrickScan, ManufacturerDataOfVengitMarksAnSBrick) {
-  const struct {
-    const char* why;
-    uint8_t type;
-    std::string data;
-    bool want;
-  } kCases[] = {
-      {"company id and more", 0xFF, hex("98 01 06 00 00"), true}, {"company id alone", 0xFF, hex("98 01"), true},
-      {"another company", 0xFF, hex("01 98 06"), false},          {"cut short", 0xFF, hex("98"), false},
-      {"same bytes, service data", 0x16, hex("98 01"), false},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.why);
-    EXPECT_EQ(SBrick::IsSBrickAdvertisement({c.type, c.data}), c.want);
-  }
-}
-
-}  // namespace

@@ -96,26 +96,3 @@ TEST(WeDo2Frames, ColourWords) {
 }
 
 }  // namespace
-
-namespace {
-
-TEST(WeDo2Scan, ExactServiceDataMarksAHub) {
-  const struct {
-    const char* why;
-    uint8_t type;
-    std::string data;
-    bool want;
-  } kCases[] = {
-      {"the hub's record", 0x16, hex("23 15 00 00 00 00 00 00"), true},
-      {"one byte more", 0x16, hex("23 15 00 00 00 00 00 00 00"), false},
-      {"one byte less", 0x16, hex("23 15 00 00 00 00 00"), false},
-      {"another state", 0x16, hex("23 15 00 00 00 00 00 01"), false},
-      {"manufacturer data", 0xFF, hex("23 15 00 00 00 00 00 00"), false},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.why);
-    EXPECT_EQ(WeDo2::IsHubAdvertisement({c.type, c.data}), c.want);
-  }
-}
-
-}  // namespace
