@@ -1,7 +1,4 @@
 #include "bluetooth/SBrick.h"
-
-#include <memory>
-
 #include "bluetooth/Chrome.h"
 #include "bluetooth/facade_pass_link.h"
 #include "bluetooth/sbrick_frames.h"
@@ -77,8 +74,12 @@ void HandleScratch(std::string& reply, const std::vector<std::string>& path) {
     reply = PollAnswer(App::sBusy, StatusLine());
     return;
   }
-  if (auto block = ApplyCommand(state, path, Foreign::ForeignToEnglish))
-    std::make_shared<MotorDelayThread>(block->description, block->seconds, block->jobId)->Run();
+  if (auto block = ApplyCommand(state, path, Foreign::ForeignToEnglish)) {
+    // Past the limit of waiting blocks the block ends at once: its id is not
+    // listed, and the output it switched on goes off again.
+    if (!MotorDelayThread::Start(block->description, MotorDelayThread::DelayOf(block->seconds), block->jobId))
+      state.StopTimedBlock(block->description);
+  }
 }
 
 bool setWatchdog(int32_t tenths) {

@@ -1,7 +1,4 @@
 #include "bluetooth/WeDo2.h"
-
-#include <memory>
-
 #include "bluetooth/Chrome.h"
 #include "bluetooth/facade_pass_link.h"
 #include "bluetooth/wedo2_answer.h"
@@ -98,8 +95,12 @@ void HandleScratch(std::string& reply, const std::vector<std::string>& path) {
   const CommandEnv env{Foreign::ForeignToEnglish, [](int32_t low, int32_t high) {
                          return static_cast<int32_t>(App::Randomizer->InRange(low, high));
                        }};
-  if (auto block = ApplyCommand(hub, path, env))
-    std::make_shared<MotorDelayThread>(block->description, block->seconds, block->jobId)->Run();
+  if (auto block = ApplyCommand(hub, path, env)) {
+    // Past the limit of waiting blocks the block ends at once: its id is not
+    // listed, and the output it switched on goes off again.
+    if (!MotorDelayThread::Start(block->description, MotorDelayThread::DelayOf(block->seconds), block->jobId))
+      hub.StopTimedBlock(block->description);
+  }
 }
 
 void onCharacteristicValueChanged(int32_t, int32_t handle, const std::string& value) {

@@ -70,7 +70,7 @@ MotorCommand ApplyMotorCommand(Channels& channels, const std::vector<std::string
   if (TextEquals(command, "motorOnFor")) {
     const std::string motorWord = word(3);
     ForChosen(channels, motorWord, [](Channel& c) { c.on = true; });
-    result.timed = TimedBlock{motorWord, platform::ToInt32(PathElement(path, 4)), PathElement(path, 2)};
+    result.timed = TimedBlock{motorWord, PathElement(path, 4), PathElement(path, 2)};
   } else if (TextEquals(command, "motorOn")) {
     ForChosen(channels, word(2), [](Channel& c) { c.on = true; });
   } else if (TextEquals(command, "motorOff")) {

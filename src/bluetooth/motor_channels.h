@@ -47,10 +47,11 @@ void SwitchAll(Channels& channels, bool on);
 void SwitchOff(Channels& channels, const std::string& motorWord);
 
 // A timed block to start once the command has been taken: the output's
-// English word, whole seconds, the editor's job id.
+// English word, the seconds as the editor sent them (the timed-block thread
+// keeps their fraction), the editor's job id.
 struct TimedBlock {
   std::string description;
-  int32_t seconds = 0;
+  std::string seconds;
   std::string jobId;
 };
 

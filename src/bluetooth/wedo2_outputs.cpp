@@ -97,11 +97,11 @@ std::optional<BleMotors::TimedBlock> ApplyCommand(Hub& hub, const std::vector<st
   } else if (is("playSound")) {
     const std::string& seconds = PathElement(path, 5);
     hub.setNote(word(3), word(4), Milliseconds(seconds));
-    return BleMotors::TimedBlock{"sound", platform::ToInt32(seconds), PathElement(path, 2)};
+    return BleMotors::TimedBlock{"sound", seconds, PathElement(path, 2)};
   } else if (is("playNote")) {
     const std::string& seconds = PathElement(path, 4);
     hub.setNoteScratch(platform::ToInt32(PathElement(path, 3)), Milliseconds(seconds));
-    return BleMotors::TimedBlock{"sound", platform::ToInt32(seconds), PathElement(path, 2)};
+    return BleMotors::TimedBlock{"sound", seconds, PathElement(path, 2)};
   }
   return std::nullopt;
 }

@@ -66,7 +66,7 @@ TEST(BleMotorCommands, MotorOnForSwitchesOnAndNamesItsBlock) {
   const auto r = ApplyMotorCommand(cs, {"", "motorOnFor", "17", "motor B", "2.4"}, Same);
   ASSERT_TRUE(r.timed);
   EXPECT_EQ(r.timed->description, "motor B");
-  EXPECT_EQ(r.timed->seconds, 2);
+  EXPECT_EQ(r.timed->seconds, "2.4");
   EXPECT_EQ(r.timed->jobId, "17");
   EXPECT_TRUE(cs[1].on);
 

@@ -86,7 +86,7 @@ TEST(WeDo2Commands, TonesAndTheirBlocks) {
 
   block = Apply(b, {"", "playNote", "9", "60", "1"});
   ASSERT_TRUE(block);
-  EXPECT_EQ(block->seconds, 1);
+  EXPECT_EQ(block->seconds, "1");
   EXPECT_EQ(block->jobId, "9");
   const std::string tone = Pass(b, link).at(0);
   EXPECT_TRUE(tone == "05 02 04 05 01 e8 03" || tone == "05 02 04 06 01 e8 03") << tone;
