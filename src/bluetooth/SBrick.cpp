@@ -1,4 +1,5 @@
 #include "bluetooth/SBrick.h"
+
 #include "bluetooth/Chrome.h"
 #include "bluetooth/facade_pass_link.h"
 #include "bluetooth/sbrick_frames.h"

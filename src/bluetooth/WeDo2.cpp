@@ -1,4 +1,5 @@
 #include "bluetooth/WeDo2.h"
+
 #include "bluetooth/Chrome.h"
 #include "bluetooth/facade_pass_link.h"
 #include "bluetooth/wedo2_answer.h"
