@@ -4,6 +4,7 @@
 
 #include "boards/usb/InstallUsbBoards.h"
 #include "boards/usb/WeDo.h"
+#include "bridge/MotorDelayThread.h"
 #include "core/App.h"
 #include "core/Foreign.h"
 #include "sim/test_app.h"
@@ -197,6 +198,15 @@ TEST_F(WeDoTimedBlock, ResetAllDoesNotEndTheBlock) {
   Command({"", "motorOn", "motor B"});
   ASSERT_TRUE(sim::pumpUntil([] { return !Listed("5"); }, 2s));
   EXPECT_FALSE(WeDo::MotorBOn);
+}
+
+TEST_F(WeDoTimedBlock, ABlockPastTheWaitingLimitIsAnsweredAndNotRun) {
+  for (int i = 0; i < MotorDelayThread::kMaxWaiting; ++i)
+    ASSERT_TRUE(MotorDelayThread::Start("light", std::chrono::seconds(1), "w" + std::to_string(i)));
+  Command({"", "motorOnFor", "12", "motor A", "1"});
+  EXPECT_FALSE(WeDo::MotorAOn);
+  EXPECT_FALSE(Listed("12")) << "the editor's block ends at once";
+  ASSERT_TRUE(sim::pumpUntil([] { return App::sBusy.empty(); }, 3s));
 }
 
 TEST_F(WeDoTimedBlock, OverlappingBlocksEachKeepTheirOwnId) {
