@@ -151,11 +151,15 @@ void SpWriteBuffer(const std::string& frame) {
 
 bool ComPort_Read(nxt::Opcode opcode, std::string& reply, int seconds) {
   ReadInProgress = true;
+  // The wait may ask again after it has been told yes: the reply, once
+  // taken off the buffer, stays taken.
+  bool taken = false;
   const auto complete = [&] {
-    for (;;) {
+    while (!taken) {
       switch (nxt::TakeReply(rxFifo, opcode, reply)) {
         case nxt::Take::Reply:
-          return true;
+          taken = true;
+          break;
         case nxt::Take::Other:
           continue;  // a late answer to an earlier command
         case nxt::Take::NeedMore:
@@ -163,6 +167,7 @@ bool ComPort_Read(nxt::Opcode opcode, std::string& reply, int seconds) {
           return false;
       }
     }
+    return true;
   };
   const bool got = LinkPort::WaitFor(complete, seconds * 1000);
   ReadInProgress = false;
