@@ -1,5 +1,8 @@
 #include "boards/mindstorms/InstallMindstormsBoards.h"
 
-#include "boards/mindstorms/NXTBoard.h"
+#include "boards/mindstorms/NXT.h"
 
-void InstallMindstormsBoards() { NXT::InstallBoards(); }
+void InstallMindstormsBoards() {
+  BoardModules::Install("NXT", NXT::Module());
+  BoardModules::Install(NXT::kMotorControlBoard, NXT::Module());
+}

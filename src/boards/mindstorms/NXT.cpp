@@ -5,9 +5,10 @@
 
 #include <memory>
 
-#include "boards/mindstorms/NXTLinkPort.h"
 #include "boards/mindstorms/nxt_motorcontrol.h"
 #include "boards/mindstorms/nxt_queue.h"
+#include "bridge/BoardHost.h"
+#include "bridge/SerialLink.h"
 #include "core/App.h"
 #include "core/Foreign.h"
 #include "platform/event_loop.h"
@@ -76,9 +77,7 @@ Check NXT_Init() {
 // The port closes, and with it the link: lamp, status and controls are the caller's.
 void CloseLink() {
   PollTimer_Stop();
-  LinkPort::Close();
-  ComLink::flgComPortOpen = false;
-  ComLink::flgComPortLinkEstablished = false;
+  SerialLink::Close();
   // Nothing follows the move any more: its block must not wait for ever.
   EndMove();
 }
@@ -89,7 +88,7 @@ void ReportNotCommunicating() {
   CloseLink();
   ComLink::SetCommsLinkStatus("The %1 is not communicating", App::useBoard, false);
   ComLink::SetCommsLinkLed("Yellow");
-  LinkPort::ResetControls();
+  BoardHost::ResetControls();
 }
 
 }  // namespace
@@ -101,7 +100,10 @@ void ComPort_Start() {
   PollTimer_Stop();
   ResetModule();
   ComLink::flgComPortLinkEstablished = false;
-  if (!LinkPort::Open()) return;
+  ComLink::SerialOpenHabits habits;
+  habits.baudRate = kBaudRate;
+  if (!SerialLink::Open(habits)) return;
+  BoardHost::Refresh();
 
   Check check = Check::NoAnswer;
   OnLink([&check] { check = NXT_Init(); });
@@ -114,29 +116,31 @@ void ComPort_Start() {
     ComLink::SetCommsLinkStatus("Link established with %1", App::useBoard, false);
     ComLink::SetCommsLinkLed("Green");
     ComLink::flgComPortLinkEstablished = true;
-    LinkPort::EnableTest();
+    BoardHost::EnableTest(true);
     return;
   }
   if (check == Check::NoProgram)
     Foreign::Say(Foreign::Foreign("File MotorControl22.rxe not found on NXT!"), 0, "Veltrix");
   CloseLink();
   ComLink::SetCommsLinkStatus("Unable to connect to %1", App::useBoard, false);
-  LinkPort::ResetControls();
+  BoardHost::ResetControls();
 }
 
 void ComPort_Stop() {
   PollTimer_Stop();
-  LinkPort::ShowLive("");
-  if (!ComLink::flgComPortOpen) return;
+  BoardHost::ShowLive("");
   // Nobody is at the controls any more: a robot must not run on.
-  OnLink([] {
-    if (ComLink::flgComPortOpen) SwitchAllMotorsOff();
-  });
-  if (!ComLink::flgComPortOpen) return;  // the brick was lost meanwhile, and reported
-  LinkPort::Discard();
+  if (ComLink::flgComPortOpen)
+    OnLink([] {
+      if (ComLink::flgComPortOpen) SwitchAllMotorsOff();
+    });
+  EndMove();
+  // A port lost meanwhile (or before, when the port's loss stops the board)
+  // has been reported already.
+  if (!ComLink::flgComPortOpen) return;
   CloseLink();
   ComLink::SetCommsLinkStatus("Communication with %1 was disconnected", App::useBoard, false);
-  LinkPort::ResetControls();
+  BoardHost::ResetControls();
 }
 
 void ComPort_DataReceived(const std::string& text) {
@@ -144,9 +148,9 @@ void ComPort_DataReceived(const std::string& text) {
 }
 
 void SpWriteBuffer(const std::string& frame) {
-  LinkPort::Flush();
+  // Whatever came before belongs to no reply of this frame.
   rxFifo.clear();
-  LinkPort::Write(frame);
+  SerialLink::Write(frame);
 }
 
 bool ComPort_Read(nxt::Opcode opcode, std::string& reply, int seconds) {
@@ -169,15 +173,17 @@ bool ComPort_Read(nxt::Opcode opcode, std::string& reply, int seconds) {
     }
     return true;
   };
-  const bool got = LinkPort::WaitFor(complete, seconds * 1000);
+  const SerialLink::Wait wait = SerialLink::WaitFor(complete, seconds * 1000);
   ReadInProgress = false;
-  if (!got && ComLink::flgComPortLinkEstablished && ComLink::flgComPortOpen) ReportNotCommunicating();
-  return got;
+  if (wait == SerialLink::Wait::TimedOut && ComLink::flgComPortLinkEstablished) ReportNotCommunicating();
+  return wait == SerialLink::Wait::Done;
 }
 
-void Pause(int64_t ticks) {
+bool Pause(int64_t ticks) {
   const int64_t start = platform::Ticks();
-  while (platform::Ticks() - start < ticks) LinkPort::Pause(1000 / 60);
+  while (platform::Ticks() - start < ticks)
+    if (!SerialLink::Pause(1000 / 60)) return false;
+  return true;
 }
 
 void OnLink(const std::function<void()>& exchange) {

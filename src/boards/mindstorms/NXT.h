@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "boards/mindstorms/nxt_telegram.h"
+#include "bridge/BoardModules.h"
 
 namespace NXT {
 
@@ -46,6 +47,7 @@ inline std::string motorStepping_WaitThreadId;
 inline int32_t motorStepping_Steps = 0;  // degrees of a robot turn
 inline int32_t motorStepping_Dir = 0;  // direction code of a robot turn
 
+constexpr int32_t kBaudRate = 38400;
 constexpr int32_t kNoReading = 99999;  // a sensor read without an answer
 constexpr int kReplySeconds = 5;
 constexpr int kPollPeriodMs = 200;
@@ -53,6 +55,9 @@ constexpr int32_t kKeepAliveTicks = 500;
 constexpr int64_t kMovePollTicks = 5;  // between ready queries
 constexpr int64_t kMoveGiveUpTicks = 1800;  // 30 s
 constexpr const char* kMotorControlBoard = "NXT with MotorControl22";
+
+// The row the bridge calls, the same for both board names (NXTModule.cpp).
+BoardModule Module();
 
 // --- Link (NXT.cpp) ---
 void ComPort_Start();
@@ -64,8 +69,9 @@ void SpWriteBuffer(const std::string& frame);
 // seconds; replies to other commands are dropped on the way. A wait that runs
 // out while the link stands reports the brick as not communicating.
 bool ComPort_Read(nxt::Opcode opcode, std::string& reply, int seconds = kReplySeconds);
-// Pauses at least the ticks (60 per second), pumping the loop.
-void Pause(int64_t ticks);
+// Pauses at least the ticks (60 per second), pumping the loop; false when
+// the link closed meanwhile.
+bool Pause(int64_t ticks);
 bool IsMotorControlBoard();
 
 // Runs the exchange once the link is free and holds the link while it runs.

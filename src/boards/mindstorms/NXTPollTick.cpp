@@ -4,8 +4,9 @@
 #include <memory>
 
 #include "boards/mindstorms/NXT.h"
-#include "boards/mindstorms/NXTLinkPort.h"
 #include "boards/mindstorms/nxt_sensor_table.h"
+#include "bridge/BoardHost.h"
+#include "bridge/ComLink.h"
 #include "core/Utility.h"
 #include "platform/event_loop.h"
 #include "platform/text.h"
@@ -32,7 +33,7 @@ void SensorTick() {
   const std::string table = nxt::PanelText(shown, Sensor_Name);
   if (!platform::TextEquals(table, OldS)) {
     OldS = table;
-    LinkPort::ShowLive(table);
+    BoardHost::ShowLive(table);
   }
 }
 

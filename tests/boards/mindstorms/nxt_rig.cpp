@@ -1,16 +1,12 @@
 #include "boards/mindstorms/nxt_rig.h"
 
 #include "boards/mindstorms/NXT.h"
-#include "boards/mindstorms/NXTBoard.h"
 #include "bridge/ComLink.h"
 #include "sim/test_app.h"
 
 namespace nxttest {
 
-NxtRig::NxtRig() {
-  NXT::InstallBoards();
-  rig.Open();
-}
+NxtRig::NxtRig() { rig.Open(); }
 
 void NxtRig::Connect(const std::string& board) { rig.Connect(board, brick.slavePath()); }
 

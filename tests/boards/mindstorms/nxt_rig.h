@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "boards/usb/usb_rig.h"
+#include "sim/program_rig.h"
 #include "sim/nxt_brick_sim.h"
 
 namespace nxttest {
@@ -22,7 +22,7 @@ class NxtRig {
   // Pumps until the brick has seen this many telegrams of the opcode.
   bool SeenAtLeast(uint8_t opcode, int count, std::chrono::milliseconds limit = std::chrono::milliseconds(3000));
 
-  usbtest::UsbRig rig;
+  sim::ProgramRig rig;
   sim::NxtBrickSim brick;
 };
 

@@ -1,8 +1,0 @@
-#pragma once
-
-namespace NXT {
-
-// The rows of "NXT" and "NXT with MotorControl22".
-void InstallBoards();
-
-}  // namespace NXT
