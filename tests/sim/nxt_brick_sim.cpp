@@ -105,7 +105,7 @@ int NxtBrickSim::count(uint8_t opcode) const { return static_cast<int>(telegrams
 std::vector<NxtSeen> NxtBrickSim::refused() const {
   std::vector<NxtSeen> out;
   for (const NxtSeen& t : seen_)
-    if (t.status != 0 && t.status != kPending && t.status != kMailboxEmpty) out.push_back(t);
+    if (t.status != 0 && t.status != kPending && t.status != kMailboxEmpty && t.status != kBusError) out.push_back(t);
   return out;
 }
 

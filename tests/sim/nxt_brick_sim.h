@@ -67,7 +67,8 @@ class NxtBrickSim : public PtyDevice {
   const std::vector<NxtSeen>& telegrams() const { return seen_; }
   std::vector<NxtSeen> telegrams(uint8_t opcode) const;
   int count(uint8_t opcode) const;
-  // Telegrams the brick refused, and frames it could not take apart.
+  // Telegrams the brick refused (a device that does not answer on its bus is
+  // no refusal), and frames it could not take apart.
   std::vector<NxtSeen> refused() const;
   int badFrames() const { return badFrames_; }
   const std::vector<std::pair<int, int>>& tones() const { return tones_; }  // Hz, ms
