@@ -139,6 +139,7 @@ void NxtBrickSim::onBytes(const std::string& bytes) {
     }
     if (rx_.size() < 2 + length) return;
     NxtSeen t;
+    t.at = std::chrono::steady_clock::now();
     t.type = At(rx_, 2);
     t.opcode = At(rx_, 3);
     t.params = rx_.substr(4, length - 2);

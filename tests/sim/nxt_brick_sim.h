@@ -8,6 +8,7 @@
 // program MotorControl22 once a STARTPROGRAM has started it: run and move
 // messages in inbox 1, ready answers in outbox 0.
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -24,6 +25,7 @@ struct NxtSeen {
   uint8_t opcode = 0;
   std::string params;  // the bytes after the opcode
   uint8_t status = 0;  // what the brick made of it (0: accepted)
+  std::chrono::steady_clock::time_point at;  // when the whole telegram had arrived
 };
 
 struct NxtMotorState {

@@ -39,7 +39,6 @@ struct LinkHold {
 };
 
 void ResetModule() {
-  ReadInProgress = false;
   OldS.clear();
   for (size_t i = 0; i < 4; ++i) {
     Sensor_FirstTime[i] = false;
@@ -111,7 +110,6 @@ void ComPort_Start() {
   if (!ComLink::flgComPortOpen) return;
   if (check == Check::Linked) {
     // Commands queued during the check stay queued: the first tick sends them.
-    ReadInProgress = false;
     PollTimer_Start();
     ComLink::SetCommsLinkStatus("Link established with %1", App::useBoard, false);
     ComLink::SetCommsLinkLed("Green");
@@ -154,7 +152,6 @@ void SpWriteBuffer(const std::string& frame) {
 }
 
 bool ComPort_Read(nxt::Opcode opcode, std::string& reply, int seconds) {
-  ReadInProgress = true;
   // The wait may ask again after it has been told yes: the reply, once
   // taken off the buffer, stays taken.
   bool taken = false;
@@ -174,16 +171,14 @@ bool ComPort_Read(nxt::Opcode opcode, std::string& reply, int seconds) {
     return true;
   };
   const SerialLink::Wait wait = SerialLink::WaitFor(complete, seconds * 1000);
-  ReadInProgress = false;
   if (wait == SerialLink::Wait::TimedOut && ComLink::flgComPortLinkEstablished) ReportNotCommunicating();
   return wait == SerialLink::Wait::Done;
 }
 
-bool Pause(int64_t ticks) {
+void Pause(int64_t ticks) {
   const int64_t start = platform::Ticks();
   while (platform::Ticks() - start < ticks)
-    if (!SerialLink::Pause(1000 / 60)) return false;
-  return true;
+    if (!SerialLink::Pause(1000 / 60)) return;  // nothing is left to pace
 }
 
 void OnLink(const std::function<void()>& exchange) {

@@ -23,7 +23,6 @@ namespace NXT {
 
 // --- Module state; motors 0..2 are outputs A..C, sensor ports 0..3 inputs 1..4 ---
 inline std::string rxFifo;  // received bytes not yet taken, one character per byte
-inline bool ReadInProgress = false;  // a reply wait is running
 inline bool ExchangeInProgress = false;  // an exchange holds the link
 inline std::string txFifo;  // the command queue (nxt_queue.h)
 inline std::array<bool, 3> Motor_On{};
@@ -69,9 +68,9 @@ void SpWriteBuffer(const std::string& frame);
 // seconds; replies to other commands are dropped on the way. A wait that runs
 // out while the link stands reports the brick as not communicating.
 bool ComPort_Read(nxt::Opcode opcode, std::string& reply, int seconds = kReplySeconds);
-// Pauses at least the ticks (60 per second), pumping the loop; false when
-// the link closed meanwhile.
-bool Pause(int64_t ticks);
+// Pauses at least the ticks (60 per second), pumping the loop; ends early
+// when the link closes.
+void Pause(int64_t ticks);
 bool IsMotorControlBoard();
 
 // Runs the exchange once the link is free and holds the link while it runs.
