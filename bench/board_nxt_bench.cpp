@@ -5,7 +5,6 @@
 // And the time from a motor command's arrival to its telegram on the line.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -90,11 +89,8 @@ void BM_NxtPollWhileTheBrickIsWaitedFor(benchmark::State& state) {
     }
     latenciesUs.insert(latenciesUs.end(), round.latenciesUs.begin(), round.latenciesUs.end());
   }
-  std::sort(latenciesUs.begin(), latenciesUs.end());
   state.counters["polls"] = double(latenciesUs.size());
-  state.counters["p50_us"] = bench::Percentile(latenciesUs, 0.50);
-  state.counters["p99_us"] = bench::Percentile(latenciesUs, 0.99);
-  state.counters["max_us"] = latenciesUs.empty() ? 0 : latenciesUs.back();
+  bench::ReportLatencies(state, latenciesUs);
 }
 
 BENCHMARK(BM_NxtPollWhileTheBrickIsWaitedFor)
@@ -143,10 +139,7 @@ void BM_NxtMotorCommandToTelegram(benchmark::State& state) {
     }
     latenciesUs.push_back(std::chrono::duration<double, std::micro>(sent()->at - start).count());
   }
-  std::sort(latenciesUs.begin(), latenciesUs.end());
-  state.counters["p50_us"] = bench::Percentile(latenciesUs, 0.50);
-  state.counters["p99_us"] = bench::Percentile(latenciesUs, 0.99);
-  state.counters["max_us"] = latenciesUs.empty() ? 0 : latenciesUs.back();
+  bench::ReportLatencies(state, latenciesUs);
 }
 
 BENCHMARK(BM_NxtMotorCommandToTelegram)

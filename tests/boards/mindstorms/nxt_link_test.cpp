@@ -110,22 +110,6 @@ TEST_F(NxtLink, SilentBrickIsReportedLostAndConnectRecovers) {
   EXPECT_TRUE(r.Linked());
 }
 
-TEST_F(NxtLink, HangUpIsReportedOnceAndFreesTheMove) {
-  r.brick.motorControlNeverReady = true;
-  r.Connect("NXT with MotorControl22");
-  ASSERT_TRUE(r.Linked());
-  r.Request({"", "moveDegrees", "31", "motor A", "this way", "360"});
-  ASSERT_EQ(App::sBusy, " 31");
-  r.brick.hangUp();
-  ASSERT_TRUE(
-      sim::pumpUntil([&] { return r.rig.StatusText() == "The NXT with MotorControl22 is not communicating"; }, 2s));
-  r.rig.Pump(300);
-  EXPECT_EQ(App::sBusy, "");
-  EXPECT_FALSE(r.Linked());
-  EXPECT_TRUE(r.rig.ConnectShown());
-  EXPECT_TRUE(r.rig.dialogs.shown.empty());
-}
-
 TEST_F(NxtLink, ClosingTheProgramSwitchesTheMotorsOff) {
   r.Connect("NXT");
   ASSERT_TRUE(r.Linked());
@@ -137,12 +121,25 @@ TEST_F(NxtLink, ClosingTheProgramSwitchesTheMotorsOff) {
 
 TEST_F(NxtLink, DegreeMoveLeavesTheBusyListWhenTheLinkStops) {
   r.brick.motorControlNeverReady = true;
-  r.Connect("NXT with MotorControl22");
-  ASSERT_TRUE(r.Linked());
-  r.Request({"", "moveDegrees", "31", "motor A", "this way", "360"});
-  EXPECT_EQ(App::sBusy, " 31");
-  r.rig.Disconnect();
-  EXPECT_EQ(App::sBusy, "");
+  // Disconnect, then the brick unplugged, which is reported once.
+  for (bool unplug : {false, true}) {
+    SCOPED_TRACE(unplug ? "unplugged" : "disconnected");
+    r.Connect("NXT with MotorControl22");
+    ASSERT_TRUE(r.Linked());
+    r.Request({"", "moveDegrees", "31", "motor A", "this way", "360"});
+    ASSERT_EQ(App::sBusy, " 31");
+    if (unplug) {
+      r.brick.hangUp();
+      ASSERT_TRUE(
+          sim::pumpUntil([&] { return r.rig.StatusText() == "The NXT with MotorControl22 is not communicating"; }, 2s));
+    } else {
+      r.rig.Disconnect();
+    }
+    EXPECT_EQ(App::sBusy, "");
+    EXPECT_FALSE(r.Linked());
+    EXPECT_TRUE(r.rig.ConnectShown());
+    EXPECT_TRUE(r.rig.dialogs.shown.empty());
+  }
 }
 
 TEST_F(NxtLink, AnExchangeIsNeverWrittenIntoAnother) {
