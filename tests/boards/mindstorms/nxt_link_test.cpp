@@ -142,6 +142,20 @@ TEST_F(NxtLink, DegreeMoveLeavesTheBusyListWhenTheLinkStops) {
   }
 }
 
+TEST_F(NxtLink, ACommandDuringASendersPausesWaitsForIt) {
+  r.Connect("NXT");
+  ASSERT_TRUE(r.Linked());
+  const size_t before = r.brick.telegrams().size();
+  // Three output commands with a pause after each; the tone arrives in the first.
+  QTimer::singleShot(10, [&] { r.Request({"", "playTone", "440", "500"}); });
+  r.Request({"", "motorOn", "all motors"});
+  ASSERT_TRUE(sim::pumpUntil([&] { return r.brick.tones().size() == 2; }, 2s));
+  std::string order;
+  for (size_t i = before; i < r.brick.telegrams().size(); ++i)
+    order += r.brick.telegrams()[i].opcode == nxt::kPlayTone ? 'T' : 'M';
+  EXPECT_EQ(order, "MMMT");
+}
+
 TEST_F(NxtLink, AnExchangeIsNeverWrittenIntoAnother) {
   r.Connect("NXT");
   ASSERT_TRUE(r.Linked());
