@@ -138,6 +138,20 @@ TEST_F(NxtCommands, AMoveThatNeverEndsIsGivenUp) {
   EXPECT_EQ(NXT::motorStepping_Port, -1);
 }
 
+TEST_F(NxtCommands, OnThePlainBoardADegreeMoveIsRefusedAndGivenUp) {
+  Connect("NXT");
+  r.Request({"", "moveDegrees", "6", "motor A", "this way", "90"});
+  r.rig.Pump(300);
+  // MotorControl22 does not run: the brick refuses its messages, and the
+  // move never reports ready.
+  EXPECT_EQ(App::sBusy, " 6");
+  ASSERT_FALSE(r.brick.refused().empty());
+  EXPECT_EQ(r.brick.refused().front().status, sim::NxtBrickSim::kNoProgram);
+  EXPECT_TRUE(r.Linked());
+  NXT::motorStepping_Timeout -= NXT::kMoveGiveUpTicks + 1;
+  ASSERT_TRUE(sim::pumpUntil([] { return App::sBusy.empty(); }, 2s));
+}
+
 TEST_F(NxtCommands, TonesSoundFilesAndTimedBlocks) {
   Connect("NXT");
   r.Request({"", "playTone", "440", "1000"});
