@@ -52,6 +52,13 @@ void SetCommsLinkLed(const std::string& colour);
 // force is false. An empty argument passes no argument to the translation.
 void SetCommsLinkStatus(const std::string& status, const std::string& argument, bool force);
 
+// Shown in place of the board's own "cannot open" text when the port is there
+// but the user may not open it.
+inline constexpr const char* kPortDeniedMessage =
+    "Port %1 is there, but you may not open it. For a serial port, join the dialout group "
+    "(sudo adduser $USER dialout) and log in again; for the BLED112 dongle, install Veltrix's udev rules "
+    "(the Veltrix package brings them) and plug the dongle in again.";
+
 // The serial-open sequence that every serial board repeats in its
 // ComPort_Start, after it checked flgComPortOpen and reset its own state.
 struct SerialOpenHabits {

@@ -22,6 +22,7 @@
 #include "ui/LanguageList.h"
 #include "sim/program_rig.h"
 #include "ui/winMain.h"
+#include "ui/window_picture.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ TEST(UiLanguage, SwitchTranslatesTheWindowAndBack) {
   EXPECT_EQ(rig.StatusText(), Foreign::Foreign("Not connected to %1", {"PicoBoard"}));
   EXPECT_EQ(w.lblVersion->text().toStdString(), Foreign::Foreign("Veltrix Version %1", {"1.0.0"}));
   EXPECT_EQ(w.windowTitle().toStdString(),
-            Foreign::Foreign("Veltrix(Mac) - " + Foreign::Foreign("Corvantis") + " (27302)"));
+            Foreign::Foreign("Veltrix(Mac) - " + Foreign::Foreign("Corvantis") + " (" +
+                             std::to_string(sim::ProgramRig::HttpPort("PicoBoard")) + ")"));
 
   Choose(w, "English");
   EXPECT_EQ(w.btnConnect->text().toStdString(), "Connect");
@@ -120,12 +122,14 @@ TEST(UiLanguage, ListRowsComeFromTheLanguageFiles) {
   std::filesystem::remove_all(folder);
 }
 
-TEST(UiLanguage, ScreenshotInFrench) {
+TEST(UiLanguage, PictureOfTheFrenchWindowShowsItsControls) {
   sim::ProgramRig rig("[Settings]\nLanguage=French-Français\n[Target]\nBoard=PicoBoard\n");
   winMain& w = rig.Open();
   EXPECT_EQ(Foreign::useLanguage, "French-Français");
   QDir().mkpath(VELTRIX_ARTIFACTS_DIR);
-  ASSERT_TRUE(w.grab().save(QString(VELTRIX_ARTIFACTS_DIR) + "/main_window_french.png"));
+  const QImage picture = w.grab().toImage();
+  uitest::ExpectDisconnectedWindowDrawn(picture);
+  EXPECT_TRUE(picture.save(QString(VELTRIX_ARTIFACTS_DIR) + "/main_window_french.png"));
 }
 
 }  // namespace
