@@ -1,4 +1,6 @@
 #pragma once
 
-// Installs the board rows of the LEGO Mindstorms family.
+// Adds the rows of the Mindstorms boards to the bridge's board registry.
+// Call once at start-up, before the first dispatch; calling again replaces
+// the rows with equal ones.
 void InstallMindstormsBoards();
