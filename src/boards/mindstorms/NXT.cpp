@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "boards/mindstorms/nxt_motorcontrol.h"
-#include "boards/mindstorms/nxt_queue.h"
+#include "boards/mindstorms/command_queue.h"
 #include "bridge/BoardHost.h"
 #include "bridge/SerialLink.h"
 #include "core/App.h"
@@ -195,27 +195,27 @@ void OnLink(const std::function<void()>& exchange) {
 
 void Send(const std::string& name, const std::string& fields) {
   const bool idle = txFifo.empty() && !ExchangeInProgress && motorStepping_Port < 0;
-  txFifo += nxt::Qstr(name) + fields;
+  txFifo += Mindstorms::Qstr(name) + fields;
   if (idle) OnLink(RunQueue);
 }
 
 void Actual() {
-  const std::string name = nxt::DQstr(txFifo);
+  const std::string name = Mindstorms::DQstr(txFifo);
   if (platform::TextEquals(name, "MotorControl_Simple")) {
     Actual_SendMotorControl_Simple();
   } else if (platform::TextEquals(name, "MotorControl_Steps")) {
-    const std::string jobId = nxt::DQstr(txFifo);
-    const int32_t port = nxt::DQint(txFifo);
-    const int32_t direction = nxt::DQint(txFifo);
-    const int32_t degrees = nxt::DQint(txFifo);
+    const std::string jobId = Mindstorms::DQstr(txFifo);
+    const int32_t port = Mindstorms::DQint(txFifo);
+    const int32_t direction = Mindstorms::DQint(txFifo);
+    const int32_t degrees = Mindstorms::DQint(txFifo);
     Actual_SendMotorControl_Steps(jobId, port, direction, degrees);
   } else if (platform::TextEquals(name, "Motors")) {
     Actual_SendMotors();
   } else if (platform::TextEquals(name, "PlaySoundFile")) {
-    Actual_SendPlaySoundFile(nxt::DQstr(txFifo));
+    Actual_SendPlaySoundFile(Mindstorms::DQstr(txFifo));
   } else if (platform::TextEquals(name, "Tone")) {
-    const int32_t hz = nxt::DQint(txFifo);
-    const int32_t ms = nxt::DQint(txFifo);
+    const int32_t hz = Mindstorms::DQint(txFifo);
+    const int32_t ms = Mindstorms::DQint(txFifo);
     Actual_SendTone(hz, ms);
   }
 }

@@ -24,7 +24,7 @@ namespace NXT {
 // --- Module state; motors 0..2 are outputs A..C, sensor ports 0..3 inputs 1..4 ---
 inline std::string rxFifo;  // received bytes not yet taken, one character per byte
 inline bool ExchangeInProgress = false;  // an exchange holds the link
-inline std::string txFifo;  // the command queue (nxt_queue.h)
+inline std::string txFifo;  // the command queue (command_queue.h)
 inline std::array<bool, 3> Motor_On{};
 inline std::array<bool, 3> Motor_HasChanged{};  // the motor's state still has to be sent
 inline std::array<int32_t, 3> Motor_Power{};  // as the last command gave it; limited when sent

@@ -3,7 +3,7 @@
 // queue's runner and the poll tick call with the link held.
 #include "boards/mindstorms/NXT.h"
 #include "boards/mindstorms/nxt_motorcontrol.h"
-#include "boards/mindstorms/nxt_queue.h"
+#include "boards/mindstorms/command_queue.h"
 #include "bridge/BusyList.h"
 #include "core/Foreign.h"
 #include "platform/event_loop.h"
@@ -37,11 +37,12 @@ void SendMotors() { Send("Motors", ""); }
 void SendMotorControl_Simple() { Send("MotorControl_Simple", ""); }
 
 void SendMotorControl_Steps(const std::string& jobId, int32_t port, int32_t direction, int32_t degrees) {
-  Send("MotorControl_Steps", nxt::Qstr(jobId) + nxt::Qint(port) + nxt::Qint(direction) + nxt::Qint(degrees));
+  Send("MotorControl_Steps",
+       Mindstorms::Qstr(jobId) + Mindstorms::Qint(port) + Mindstorms::Qint(direction) + Mindstorms::Qint(degrees));
 }
 
 void SendPlaySoundFile(const std::string& name) {
-  const std::string clean = nxt::CleanField(name);
+  const std::string clean = Mindstorms::CleanField(name);
   if (clean.size() > nxt::kMaxFileName) {
     // The brick would take a longer name as a different file, or refuse it.
     Foreign::Say(Foreign::Foreign("The sound file name %1 is longer than the %2 characters the NXT allows.",
@@ -49,10 +50,10 @@ void SendPlaySoundFile(const std::string& name) {
                  0, "Veltrix");
     return;
   }
-  Send("PlaySoundFile", nxt::Qstr(clean));
+  Send("PlaySoundFile", Mindstorms::Qstr(clean));
 }
 
-void SendTone(int32_t hz, int32_t ms) { Send("Tone", nxt::Qint(hz) + nxt::Qint(ms)); }
+void SendTone(int32_t hz, int32_t ms) { Send("Tone", Mindstorms::Qint(hz) + Mindstorms::Qint(ms)); }
 
 void Actual_SendMotors() {
   if (IsMotorControlBoard()) {

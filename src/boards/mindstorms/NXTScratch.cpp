@@ -5,7 +5,7 @@
 
 #include "boards/mindstorms/NXT.h"
 #include "boards/mindstorms/nxt_motorcontrol.h"
-#include "boards/mindstorms/nxt_queue.h"
+#include "boards/mindstorms/command_queue.h"
 #include "bridge/ComLink.h"
 #include "bridge/MotorDelayThread.h"
 #include "core/App.h"
@@ -84,7 +84,7 @@ void SwitchChosen(const std::string& motorWord, bool on) {
 void HandleScratch(std::string& reply, const std::vector<std::string>& rawPath) {
   // Nothing from the editor may split a queue field or start a line.
   std::vector<std::string> path;
-  for (const std::string& element : rawPath) path.push_back(nxt::CleanField(element));
+  for (const std::string& element : rawPath) path.push_back(Mindstorms::CleanField(element));
   const auto text = [&path](size_t index) { return index < path.size() ? path[index] : std::string(); };
   const auto word = [&text](size_t index) { return Foreign::ForeignToEnglish(text(index)); };
   const auto number = [&text](size_t index) { return platform::ToInt32(text(index)); };

@@ -1,14 +1,14 @@
-// The NXT's command queue fields.
-#include "boards/mindstorms/nxt_queue.h"
+// The Mindstorms boards' command queue fields.
+#include "boards/mindstorms/command_queue.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace nxt;
+using namespace Mindstorms;
 using namespace std::string_literals;
 
-TEST(NxtQueue, EntryGoesOnAndComesOffFieldByField) {
+TEST(MindstormsQueue, EntryGoesOnAndComesOffFieldByField) {
   std::string queue =
       Qstr("Tone") + Qint(440) + Qint(500) + Qstr("MotorControl_Steps") + Qstr("7") + Qint(3) + Qint(-1) + Qint(90);
   const std::string tone =
@@ -30,7 +30,7 @@ TEST(NxtQueue, EntryGoesOnAndComesOffFieldByField) {
   EXPECT_TRUE(queue.empty());
 }
 
-TEST(NxtQueue, TextFromTheEditorCannotForgeFieldsOrLines) {
+TEST(MindstormsQueue, TextFromTheEditorCannotForgeFieldsOrLines) {
   // "%00" in a sound-file name would otherwise end the field and start a
   // new entry with a port of its choosing.
   std::string queue = Qstr("PlaySoundFile") +

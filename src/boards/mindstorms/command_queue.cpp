@@ -1,8 +1,8 @@
-#include "boards/mindstorms/nxt_queue.h"
+#include "boards/mindstorms/command_queue.h"
 
 #include "platform/text.h"
 
-namespace nxt {
+namespace Mindstorms {
 
 std::string CleanField(std::string_view text) {
   std::string field;
@@ -30,4 +30,4 @@ std::string DQstr(std::string& queue) {
 
 int32_t DQint(std::string& queue) { return platform::ToInt32(DQstr(queue)); }
 
-}  // namespace nxt
+}  // namespace Mindstorms

@@ -1,11 +1,12 @@
 #pragma once
-// The NXT's command queue as text: each entry is its name and its fields,
-// every one ended by a NUL; entries follow each other, the oldest first.
+// The command queue of the Mindstorms boards as text: each field is its text
+// followed by one NUL, an entry is its name as a field and then its fields,
+// oldest entry first. Numbers are decimal Int32 texts.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace nxt {
+namespace Mindstorms {
 
 // The text without NUL, CR and LF: the queue splits at NUL, so a NUL from the
 // editor would forge further fields and entries, and a line break would add
@@ -16,9 +17,10 @@ std::string Qstr(std::string_view text);
 // A number field in decimal, with a minus sign when negative.
 std::string Qint(int32_t value);
 
-// The next field off the front of the queue; "" from an empty queue.
+// The next field off the front of the queue; "" from an empty queue, which
+// stays empty.
 std::string DQstr(std::string& queue);
 // The next field as a number; an empty field gives 0.
 int32_t DQint(std::string& queue);
 
-}  // namespace nxt
+}  // namespace Mindstorms
