@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "bridge/ComLink.h"
+#include "core/App.h"
+#include "platform/text.h"
 #include "poll_clients.h"
 #include "sim/editor_client.h"
 #include "sim/nxt_brick_sim.h"
@@ -40,7 +42,11 @@ struct Program {
     brick.setMode(sim::PtyDevice::Mode::Answer);
     brick.replyDelayMs = 0;
     brick.attachUltrasonic(1, 42);
-    if (!ComLink::flgComPortLinkEstablished) rig.Connect("NXT", brick.slavePath());
+    if (!ComLink::flgComPortLinkEstablished || !platform::TextEquals(App::useBoard, "NXT")) {
+      // Another board's benchmark may have left its board connected.
+      if (!rig.ConnectShown()) rig.Disconnect();
+      rig.Connect("NXT", brick.slavePath());
+    }
     if (!ComLink::flgComPortLinkEstablished) return false;
     sim::EditorClient setup(kNxtPort);
     return setup.connect() &&
@@ -91,6 +97,7 @@ void BM_NxtPollWhileTheBrickIsWaitedFor(benchmark::State& state) {
   }
   state.counters["polls"] = double(latenciesUs.size());
   bench::ReportLatencies(state, latenciesUs);
+  program.rig.Disconnect();  // the port is free for the next board's benchmark
 }
 
 BENCHMARK(BM_NxtPollWhileTheBrickIsWaitedFor)
@@ -140,6 +147,7 @@ void BM_NxtMotorCommandToTelegram(benchmark::State& state) {
     latenciesUs.push_back(std::chrono::duration<double, std::micro>(sent()->at - start).count());
   }
   bench::ReportLatencies(state, latenciesUs);
+  program.rig.Disconnect();
 }
 
 BENCHMARK(BM_NxtMotorCommandToTelegram)
