@@ -9,7 +9,6 @@
 
 #include "bridge/BoardModules.h"
 #include "core/App.h"
-#include "core/BoardCatalogue.h"
 #include "core/Foreign.h"
 #include "core/Utility.h"
 #include "platform/serial_port.h"
@@ -60,12 +59,7 @@ void ComPort_DataReceived(const std::string& text) {
 }
 
 void PollTimer_Ticked() {
-  const BoardModule* board = ChosenBoard();
-  if (!board) return;
-  if (board->PollTimer_Ticked) board->PollTimer_Ticked();
-  // The dongle counts its own waits down on the boards' tick.
-  const BoardCatalogue::Board* row = BoardCatalogue::Find(App::useBoard);
-  if (row && row->ble && BleTickHook) BleTickHook();
+  if (const BoardModule* board = ChosenBoard(); board && board->PollTimer_Ticked) board->PollTimer_Ticked();
 }
 
 int32_t GetBaudRateConstant(int32_t rate) {
@@ -92,14 +86,22 @@ void SetCommsLinkLed(const std::string& colour) {
 }
 
 void SetCommsLinkStatus(const std::string& status, const std::string& argument, bool force) {
-  if (!force && platform::TextEquals(status, useComPortStatus) && platform::TextEquals(argument, useComPortStatusArg))
-    return;
+  SetCommsLinkStatusArgs(status, argument.empty() ? std::vector<std::string>{} : std::vector<std::string>{argument},
+                         force);
+}
+
+void SetCommsLinkStatusArgs(const std::string& status, const std::vector<std::string>& arguments, bool force) {
+  const auto sameArguments = [&] {
+    if (arguments.size() != useComPortStatusArgs.size()) return false;
+    for (size_t i = 0; i < arguments.size(); ++i)
+      if (!platform::TextEquals(arguments[i], useComPortStatusArgs[i])) return false;
+    return true;
+  };
+  if (!force && platform::TextEquals(status, useComPortStatus) && sameArguments()) return;
   // The cache is complete before any control is touched: a control's update
   // may run the event loop, and a nested call must see the new pair.
   useComPortStatus = status;
-  useComPortStatusArg = argument;
-  const std::vector<std::string> arguments =
-      argument.empty() ? std::vector<std::string>{} : std::vector<std::string>{argument};
+  useComPortStatusArgs = arguments;
   ShownStatus() = Foreign::Foreign(status, arguments);
   const QString shown = QString::fromStdString(ShownStatus());
   if (Utility::ledCommsLinkStatus) Utility::ledCommsLinkStatus->setToolTip(shown);

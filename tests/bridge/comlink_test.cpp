@@ -22,11 +22,8 @@ Log RunAllFour() {
   return RecordingBoard::Log();
 }
 
-Log Expected(const std::string& board, bool bleTick = false) {
-  Log log{board + ".start", board + ".data x", board + ".tick"};
-  if (bleTick) log.push_back("BLE.tick");
-  log.push_back(board + ".stop");
-  return log;
+Log Expected(const std::string& board) {
+  return {board + ".start", board + ".data x", board + ".tick", board + ".stop"};
 }
 
 TEST(BridgeLinkDispatch, FirstEqualNameInTheFixedOrderIsCalled) {
@@ -38,10 +35,10 @@ TEST(BridgeLinkDispatch, FirstEqualNameInTheFixedOrderIsCalled) {
       {"PicoBoard", Expected("PicoBoard")},
       {"nxt with motorcontrol22", Expected("NXT with MotorControl22")},
       {"NXT", Expected("NXT")},
-      {"BB8", Expected("BB8", true)},
-      {"Ollie", Expected("Ollie", true)},
-      {"SBrick", Expected("SBrick", true)},
-      {"WEDO 2.0", Expected("WeDo 2.0", true)},
+      {"BB8", Expected("BB8")},
+      {"Ollie", Expected("Ollie")},
+      {"SBrick", Expected("SBrick")},
+      {"WEDO 2.0", Expected("WeDo 2.0")},
       {"WeDo", Expected("WeDo")},
       {"Sphero", Expected("Sphero")},
       {"Tolvane Board", {}},
@@ -104,21 +101,32 @@ TEST_F(BridgeLinkStatus, EmptyArgumentIsNoArgument) {
   // An argument given to a text without "%1" would be appended to it.
   ComLink::SetCommsLinkStatus("Press green button on top of WeDo 2.0...", "", false);
   EXPECT_EQ(field.text(), "Press green button on top of WeDo 2.0...");
-  EXPECT_EQ(ComLink::useComPortStatusArg, "");
+  EXPECT_TRUE(ComLink::useComPortStatusArgs.empty());
 }
 
 TEST_F(BridgeLinkStatus, CacheIsKeptBeforeTheControlsAreBound) {
   EXPECT_EQ(ComLink::useComPortStatus, "\"Com port link not opened\"");
   ComLink::SetCommsLinkStatus("Not connected to %1", "WeDo", false);
   EXPECT_EQ(ComLink::useComPortStatus, "Not connected to %1");
-  EXPECT_EQ(ComLink::useComPortStatusArg, "WeDo");
+  EXPECT_EQ(ComLink::useComPortStatusArgs, std::vector<std::string>{"WeDo"});
   ComLink::SetCommsLinkLed("Red");  // no lamp: nothing to colour
 
   Bind();
   ComLink::SetCommsLinkStatus("Not connected to %1", "WeDo", false);
   EXPECT_EQ(field.text(), "") << "the same pair is not shown again";
-  ComLink::SetCommsLinkStatus(ComLink::useComPortStatus, ComLink::useComPortStatusArg, true);
+  ComLink::SetCommsLinkStatusArgs(ComLink::useComPortStatus, ComLink::useComPortStatusArgs, true);
   EXPECT_EQ(field.text(), "Not connected to WeDo");
+}
+
+TEST_F(BridgeLinkStatus, EachArgumentFillsItsOwnPlaceholder) {
+  Bind();
+  ComLink::SetCommsLinkStatusArgs("Connected with %1 (%2)", {"SBrick", "AA:BB:CC:DD:EE:FF"}, false);
+  EXPECT_EQ(field.text(), "Connected with SBrick (AA:BB:CC:DD:EE:FF)");
+  field.clear();
+  ComLink::SetCommsLinkStatusArgs("Connected with %1 (%2)", {"sbrick", "aa:bb:cc:dd:ee:ff"}, false);
+  EXPECT_EQ(field.text(), "") << "the same status is not shown again";
+  ComLink::SetCommsLinkStatusArgs("Connected with %1 (%2)", {"SBrick", "11:22:33:44:55:66"}, false);
+  EXPECT_EQ(field.text(), "Connected with SBrick (11:22:33:44:55:66)");
 }
 
 TEST_F(BridgeLinkStatus, LampTakesTheThreeColoursByName) {
