@@ -1,6 +1,7 @@
 #include "app/InstallBoards.h"
 
 #include "bluetooth/BLE.h"
+#include "bluetooth/InstallBluetoothBoards.h"
 #include "boards/mindstorms/InstallMindstormsBoards.h"
 #include "boards/usb/InstallUsbBoards.h"
 #include "ui/winMain.h"
@@ -9,6 +10,7 @@
 void InstallBoards() {
   InstallUsbBoards();
   InstallMindstormsBoards();
+  InstallBluetoothBoards();
   // The main window's reset link restarts the BLE dongle.
   winMain::ResetBLED112Hook = BLE::BLED112_Reset;
 }
