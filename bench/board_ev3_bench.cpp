@@ -4,7 +4,6 @@
 // the brick answers slowly.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <vector>
@@ -44,11 +43,8 @@ Program& TheProgram() {
 }
 
 void Report(benchmark::State& state, std::vector<double>& samplesUs) {
-  std::sort(samplesUs.begin(), samplesUs.end());
   state.counters["samples"] = double(samplesUs.size());
-  state.counters["p50_us"] = bench::Percentile(samplesUs, 0.50);
-  state.counters["p99_us"] = bench::Percentile(samplesUs, 0.99);
-  state.counters["max_us"] = samplesUs.empty() ? 0 : samplesUs.back();
+  bench::ReportLatencies(state, samplesUs);
 }
 
 void BM_Ev3MotorCommandToDirectCommand(benchmark::State& state) {

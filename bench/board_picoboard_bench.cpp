@@ -3,7 +3,6 @@
 // editor does, while the board's frames keep arriving.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <vector>
@@ -67,10 +66,8 @@ void BM_PicoBoardPollAt30HzOnTenConnections(benchmark::State& state) {
     }
     latenciesUs.insert(latenciesUs.end(), round.latenciesUs.begin(), round.latenciesUs.end());
   }
-  std::sort(latenciesUs.begin(), latenciesUs.end());
   state.counters["polls"] = double(latenciesUs.size());
-  state.counters["p50_us"] = bench::Percentile(latenciesUs, 0.50);
-  state.counters["p99_us"] = bench::Percentile(latenciesUs, 0.99);
+  bench::ReportLatencies(state, latenciesUs);
 }
 
 BENCHMARK(BM_PicoBoardPollAt30HzOnTenConnections)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);

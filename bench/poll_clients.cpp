@@ -49,4 +49,10 @@ double Percentile(const std::vector<double>& sorted, double p) {
   return sorted[std::min(sorted.size() - 1, size_t(p * double(sorted.size())))];
 }
 
+void ReportLatencies(benchmark::State& state, std::vector<double>& latenciesUs) {
+  std::sort(latenciesUs.begin(), latenciesUs.end());
+  state.counters["p50_us"] = Percentile(latenciesUs, 0.50);
+  state.counters["p99_us"] = Percentile(latenciesUs, 0.99);
+  state.counters["max_us"] = latenciesUs.empty() ? 0 : latenciesUs.back();
+}
 }  // namespace bench

@@ -3,6 +3,8 @@
 // as the Scratch editor has.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -23,5 +25,8 @@ PollRound PollFromThreads(std::vector<std::unique_ptr<sim::EditorClient>>& clien
 
 // The value below which the fraction p of the sorted samples lie.
 double Percentile(const std::vector<double>& sorted, double p);
+
+// Sorts the round trips and reports their median, 99th percentile and maximum.
+void ReportLatencies(benchmark::State& state, std::vector<double>& latenciesUs);
 
 }  // namespace bench

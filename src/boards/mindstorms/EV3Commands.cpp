@@ -2,7 +2,7 @@
 // the transmitting operations, run by the poll tick, build and write them.
 #include "boards/mindstorms/EV3.h"
 #include "boards/mindstorms/ev3_direct_commands.h"
-#include "boards/mindstorms/ev3_queue.h"
+#include "boards/mindstorms/command_queue.h"
 #include "boards/mindstorms/ev3_reply.h"
 #include "bridge/BusyList.h"
 #include "bridge/ComLink.h"
@@ -34,12 +34,15 @@ void SendMotorControl_Steps(const std::string& jobId, int32_t port, int32_t dire
   // is listed from the request on. A closed port drops the queue at the next
   // connect: a block listed then would wait for a move that never comes.
   if (ComLink::flgComPortOpen) BusyList::Add(jobId);
-  Send("MotorControl_Steps", Qstr(jobId) + Qint(port) + Qint(direction) + Qint(degrees));
+  Send("MotorControl_Steps",
+       Mindstorms::Qstr(jobId) + Mindstorms::Qint(port) + Mindstorms::Qint(direction) + Mindstorms::Qint(degrees));
 }
 
-void SendPlaySoundFile(const std::string& name) { Send("PlaySoundFile", Qstr(name)); }
-void SendTone(int32_t frequencyHz, int32_t durationMs) { Send("Tone", Qint(frequencyHz) + Qint(durationMs)); }
-void SendLEDColour(int32_t pattern) { Send("LEDColour", Qint(pattern)); }
+void SendPlaySoundFile(const std::string& name) { Send("PlaySoundFile", Mindstorms::Qstr(name)); }
+void SendTone(int32_t frequencyHz, int32_t durationMs) {
+  Send("Tone", Mindstorms::Qint(frequencyHz) + Mindstorms::Qint(durationMs));
+}
+void SendLEDColour(int32_t pattern) { Send("LEDColour", Mindstorms::Qint(pattern)); }
 void SendMindstormsRunScreen() { Send("MindstormsRunScreen", ""); }
 
 void Actual_SendMotors() { SendMotorControl_Simple(); }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "boards/mindstorms/EV3.h"
-#include "boards/mindstorms/ev3_queue.h"
+#include "boards/mindstorms/command_queue.h"
 #include "bridge/BusyList.h"
 #include "platform/text.h"
 
@@ -35,11 +35,11 @@ const std::array<Entry, 7> kEntries{{
 // Takes the oldest entry off the queue with its fields; a name outside the
 // table is consumed alone.
 const Entry* TakeEntry(Fields& fields) {
-  const std::string name = DQstr(txFifo);
+  const std::string name = Mindstorms::DQstr(txFifo);
   for (const Entry& entry : kEntries) {
     if (!platform::TextEquals(name, entry.name)) continue;
     fields.clear();
-    for (size_t i = 0; i < entry.fields; ++i) fields.push_back(DQstr(txFifo));
+    for (size_t i = 0; i < entry.fields; ++i) fields.push_back(Mindstorms::DQstr(txFifo));
     return &entry;
   }
   return nullptr;
@@ -47,7 +47,7 @@ const Entry* TakeEntry(Fields& fields) {
 
 }  // namespace
 
-void Send(const std::string& name, const std::string& fields) { txFifo += Qstr(name) + fields; }
+void Send(const std::string& name, const std::string& fields) { txFifo += Mindstorms::Qstr(name) + fields; }
 
 void Actual() {
   Fields fields;

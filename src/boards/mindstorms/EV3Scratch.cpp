@@ -5,7 +5,7 @@
 
 #include "boards/mindstorms/EV3.h"
 #include "boards/mindstorms/ev3_direct_commands.h"
-#include "boards/mindstorms/ev3_queue.h"
+#include "boards/mindstorms/command_queue.h"
 #include "boards/usb/path_element.h"
 #include "bridge/ComLink.h"
 #include "bridge/MotorDelayThread.h"
@@ -80,7 +80,7 @@ void PollAnswer(std::string& reply) {
 void HandleScratch(std::string& reply, const std::vector<std::string>& path) {
   const auto at = [&](size_t i) -> const std::string& { return UsbBoards::PathElement(path, i); };
   // A field from the path enters the queue without NUL, CR or LF.
-  const auto field = [&](size_t i) { return CleanField(at(i)); };
+  const auto field = [&](size_t i) { return Mindstorms::CleanField(at(i)); };
   const auto word = [&](size_t i) { return Foreign::ForeignToEnglish(at(i)); };
   const auto number = [&](size_t i) { return platform::ToInt32(at(i)); };
   const std::string& command = at(1);

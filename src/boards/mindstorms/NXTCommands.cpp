@@ -1,0 +1,141 @@
+// The NXT's motor, tone, sound-file and keep-alive commands, and the
+// MotorControl22 messages: front ends that queue, and the senders that the
+// queue's runner and the poll tick call with the link held.
+#include "boards/mindstorms/NXT.h"
+#include "boards/mindstorms/nxt_motorcontrol.h"
+#include "boards/mindstorms/command_queue.h"
+#include "bridge/BusyList.h"
+#include "core/Foreign.h"
+#include "platform/event_loop.h"
+
+namespace NXT {
+namespace {
+
+constexpr int64_t kOutputPauseTicks = 2;  // after each SETOUTPUTSTATE
+constexpr int64_t kRunMessagePauseTicks = 5;  // after each MotorControl22 run message
+constexpr int64_t kReadyPauseTicks = 2;  // between a ready query and its MESSAGEREAD
+
+// A MotorControl22 message and its reply, which says no more than "taken".
+void SendMessage(const std::string& message) {
+  std::string reply;
+  SpWriteBuffer(nxt::MessageWrite(nxt::kMotorControlInbox, message));
+  ComPort_Read(nxt::kMessageWrite, reply);
+}
+
+void StartMove(const std::string& jobId, int32_t port, int32_t mode) {
+  motorStepping_Port = port;
+  motorStepping_Mode = mode;
+  motorStepping_Timeout = platform::Ticks();
+  motorStepping_LastTick = motorStepping_Timeout;
+  motorStepping_WaitThreadId = jobId;
+}
+
+}  // namespace
+
+void SendMotors() { Send("Motors", ""); }
+
+void SendMotorControl_Simple() { Send("MotorControl_Simple", ""); }
+
+void SendMotorControl_Steps(const std::string& jobId, int32_t port, int32_t direction, int32_t degrees) {
+  Send("MotorControl_Steps",
+       Mindstorms::Qstr(jobId) + Mindstorms::Qint(port) + Mindstorms::Qint(direction) + Mindstorms::Qint(degrees));
+}
+
+void SendPlaySoundFile(const std::string& name) {
+  const std::string clean = Mindstorms::CleanField(name);
+  if (clean.size() > nxt::kMaxFileName) {
+    // The brick would take a longer name as a different file, or refuse it.
+    Foreign::Say(Foreign::Foreign("The sound file name %1 is longer than the %2 characters the NXT allows.",
+                                  {clean, std::to_string(nxt::kMaxFileName)}),
+                 0, "Veltrix");
+    return;
+  }
+  Send("PlaySoundFile", Mindstorms::Qstr(clean));
+}
+
+void SendTone(int32_t hz, int32_t ms) { Send("Tone", Mindstorms::Qint(hz) + Mindstorms::Qint(ms)); }
+
+void Actual_SendMotors() {
+  if (IsMotorControlBoard()) {
+    SendMotorControl_Simple();
+    return;
+  }
+  for (uint8_t i = 0; i < 3; ++i) {
+    if (!Motor_HasChanged[i]) continue;
+    Motor_HasChanged[i] = false;
+    SpWriteBuffer(nxt::SetOutputState(i, Motor_On[i], Motor_Power[i], Motor_Dir[i] < 0));
+    Pause(kOutputPauseTicks);
+  }
+}
+
+void Actual_SendMotorControl_Simple() {
+  for (int32_t i = 0; i < 3; ++i) {
+    if (!Motor_HasChanged[i]) continue;
+    Motor_HasChanged[i] = false;
+    SendMessage(nxt::RunMessage(i, Motor_On[i], Motor_Power[i], Motor_Dir[i] < 0));
+    Pause(kRunMessagePauseTicks);
+  }
+}
+
+void Actual_SendMotorControl_Steps(const std::string& jobId, int32_t port, int32_t direction, int32_t degrees) {
+  // First and in every case, so the editor's block waits from now on.
+  BusyList::Add(jobId);
+  if (port == nxt::kRobotPort && (direction == 0 || direction == 2)) {
+    SendMessage(nxt::MoveMessage(nxt::kRobotPort, Motor_Power[0], direction == 0, degrees));
+    StartMove(jobId, nxt::kRobotPort, 2);
+  } else if (port == nxt::kRobotPort) {
+    // A turn: motor A turns half the degrees now, motor B the rest once A is done.
+    SendMessage(nxt::MoveMessage(0, Motor_Power[0], direction == -1, degrees / 2));
+    StartMove(jobId, nxt::kRobotPort, 1);
+    motorStepping_Dir = direction;
+    motorStepping_Steps = degrees;
+  } else {
+    SendMessage(nxt::MoveMessage(port, Motor_Power[static_cast<size_t>(port)], direction < 1, degrees));
+    StartMove(jobId, port, 2);
+  }
+}
+
+void Actual_SendMotorControl_Steps_Mode1(const std::string& jobId, int32_t, int32_t direction, int32_t degrees) {
+  SendMessage(nxt::MoveMessage(1, Motor_Power[1], direction == 1, degrees - degrees / 2));
+  StartMove(jobId, 1, 2);
+}
+
+bool Actual_SendMotorControl_Poll(int32_t port) {
+  std::string reply;
+  SpWriteBuffer(nxt::MessageWrite(nxt::kMotorControlInbox, nxt::ReadyQuery(port)));
+  if (!ComPort_Read(nxt::kMessageWrite, reply)) return false;
+  Pause(kReadyPauseTicks);
+  SpWriteBuffer(nxt::MessageRead(nxt::kMotorControlOutbox, 0, true));
+  if (!ComPort_Read(nxt::kMessageRead, reply)) return false;
+  return nxt::ReadyAnswer(reply);
+}
+
+void Actual_SendPlaySoundFile(const std::string& name) { SpWriteBuffer(nxt::PlaySoundFile(name)); }
+
+void Actual_SendTone(int32_t hz, int32_t ms) { SpWriteBuffer(nxt::PlayTone(hz, ms, nxt::kNoReply)); }
+
+void Actual_SendKeepAlive() {
+  std::string reply;
+  SpWriteBuffer(nxt::KeepAlive());
+  ComPort_Read(nxt::kKeepAlive, reply);
+  KeepAliveCounter = 0;
+}
+
+void SwitchAllMotorsOff() {
+  for (size_t i = 0; i < 3; ++i) {
+    Motor_On[i] = false;
+    Motor_HasChanged[i] = true;
+  }
+  if (IsMotorControlBoard())
+    Actual_SendMotorControl_Simple();
+  else
+    Actual_SendMotors();
+}
+
+void EndMove() {
+  if (motorStepping_Port < 0) return;
+  motorStepping_Port = -1;
+  BusyList::Remove(motorStepping_WaitThreadId);
+}
+
+}  // namespace NXT
