@@ -1,6 +1,5 @@
 // The editor's requests to the two NXT boards: the poll answer, and the
 // block commands that change the motor state or hand work to the senders.
-#include <memory>
 #include <optional>
 
 #include "boards/mindstorms/NXT.h"
@@ -104,10 +103,12 @@ void HandleScratch(std::string& reply, const std::vector<std::string>& rawPath) 
   } else if (Is(command, "playSoundFile")) {
     SendPlaySoundFile(text(2));
   } else if (Is(command, "motorOnFor")) {
+    // Past the limit of waiting blocks the block is answered and not run.
+    if (!MotorDelayThread::HasRoom()) return;
     const std::string motorWord = word(3);
     SwitchChosen(motorWord, true);
     SendMotors();
-    std::make_shared<MotorDelayThread>(motorWord, number(4), text(2))->Run();
+    MotorDelayThread::Start(motorWord, MotorDelayThread::DelayOf(text(4)), text(2));
   } else if (Is(command, "motorOn")) {
     SwitchChosen(word(2), true);
     SendMotors();
