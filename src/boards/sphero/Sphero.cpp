@@ -1,0 +1,82 @@
+#include "boards/sphero/Sphero.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "boards/sphero/SpheroSenders.h"
+#include "bridge/ComLink.h"
+#include "core/App.h"
+#include "core/Utility.h"
+#include "platform/event_loop.h"
+#include "platform/serial_port.h"
+#include "platform/timer.h"
+#include "ui/winMain.h"
+
+namespace Sphero {
+namespace {
+
+// Written whole, then the pause: the robot drops packets that follow each
+// other too closely. Without an open port the packet is dropped, and the
+// editor's request is answered without a pause.
+void WritePacket(const std::string& packet) {
+  if (!Utility::sp || !ComLink::flgComPortOpen) return;
+  Utility::sp->Write(packet);
+  platform::SleepCurrentThread(kPacketPauseMs);
+}
+
+}  // namespace
+
+const SpheroSenders& Senders() {
+  static const SpheroSenders senders{WritePacket};
+  return senders;
+}
+
+void ComPort_Start() {
+  if (ComLink::flgComPortOpen) return;
+  // Blocks the editor still waits for belong to the last link.
+  App::sBusy.clear();
+  PollTimer_Stop();
+  ComLink::flgComPortLinkEstablished = false;
+
+  ComLink::SerialOpenHabits habits;
+  habits.baudRate = kBaudRate;
+  habits.cannotOpenMessage = "Cannot open serial port %1 (%2,N,8,1)";
+  habits.unableToOpenStatus = "Unable to open serial port to %1";
+  if (!ComLink::ComPort_OpenShared(habits)) return;
+
+  ComLink::flgComPortLinkEstablished = true;
+  ComLink::SetCommsLinkStatus("Link established with %1", App::useBoard, false);
+  ComLink::SetCommsLinkLed("Green");
+  winMain& w = winMain::instance();
+  w.btnTest->setEnabled(true);
+  w.txtDebug->setPlainText("Connected");
+  PollTimer_Start();
+}
+
+void ComPort_Stop() {
+  PollTimer_Stop();
+  winMain::instance().txtDebug->setPlainText(QString());
+  if (!ComLink::flgComPortOpen) return;
+  // A robot left rolling would roll on without its link.
+  Senders().SendHeadingAndSpeed(0, 0);
+  Utility::sp->Close();
+  ComLink::flgComPortOpen = false;
+  ComLink::flgComPortLinkEstablished = false;
+  ComLink::SetCommsLinkStatus("Communication with %1 was disconnected", App::useBoard, false);
+  winMain::instance().ResetControls();
+}
+
+void ComPort_DataReceived(const std::string&) {}
+
+void PollTimer_Start() {
+  Utility::tmr->setPeriod(kPollPeriodMs);
+  Utility::tmr->setMode(platform::Timer::kModeMultiple);
+}
+
+void PollTimer_Stop() { Utility::tmr->setMode(platform::Timer::kModeOff); }
+
+void PollTimer_Ticked() {}
+
+int32_t Port() { return kPort; }
+
+}  // namespace Sphero

@@ -1,0 +1,39 @@
+// The Sphero's answer to the editor: its poll lines, and "reset_all"; the
+// other commands are the ones that all three robots share.
+#include "boards/sphero/Sphero.h"
+#include "boards/sphero/SpheroCommands.h"
+#include "boards/sphero/SpheroSenders.h"
+#include "boards/usb/path_element.h"
+#include "bridge/ComLink.h"
+#include "core/App.h"
+#include "core/Foreign.h"
+#include "platform/text.h"
+
+namespace Sphero {
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+
+}  // namespace
+
+void HandleScratch(std::string& reply, const std::vector<std::string>& path) {
+  const std::string& command = UsbBoards::PathElement(path, 1);
+  if (platform::TextEquals(command, "poll")) {
+    reply += "speed " + std::to_string(LastSpeed) + kCrLf;
+    if (!App::sBusy.empty()) reply += "_busy" + App::sBusy + kCrLf;
+    if (ComLink::flgComPortLinkEstablished)
+      reply += "_success " + Foreign::Foreign("Sphero Connected") + kCrLf;
+    else
+      reply += "_problem " + Foreign::Foreign("Veltrix plugin not communicating with Sphero") + kCrLf;
+    return;
+  }
+  if (platform::TextEquals(command, "reset_all")) {
+    Senders().SendHeadingAndSpeed(0, 0);
+    Senders().SendRgb(0, 0, 0);
+    Senders().SendTailLedOff();
+    return;
+  }
+  SpheroCommands::Handle(Senders(), path);
+}
+
+}  // namespace Sphero
