@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "boards/usb/usb_rig.h"
+#include "sim/program_rig.h"
 #include "poll_clients.h"
 #include "bridge/ComLink.h"
 #include "sim/editor_client.h"
@@ -17,13 +17,13 @@
 
 namespace {
 
-constexpr int kPicoBoardPort = 17302;
+const int kPicoBoardPort = sim::ProgramRig::HttpPort("PicoBoard");
 constexpr int kConnections = 10;  // the server's pool limit
 constexpr auto kPollInterval = std::chrono::milliseconds(33);
 constexpr int kPollsPerConnection = 30;  // one second of polling
 
 struct Program {
-  usbtest::UsbRig rig;
+  sim::ProgramRig rig;
   sim::PicoBoardSim board;
   bool linked = false;
 

@@ -30,7 +30,6 @@ void InstallPollingBoard() {
                              "resistance-D", "_busy"})
       body += std::string(name) + " 512\n";
   };
-  board.Port = [] { return 17302; };
   BoardModules::Install("PicoBoard", std::move(board));
   App::useBoard = "PicoBoard";
   ComLink::flgComPortLinkEstablished = true;

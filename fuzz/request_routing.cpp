@@ -26,11 +26,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // needs an event loop the fuzzer does not run.
   BoardModule pico;
   pico.HandleScratch = PicoBoard::HandleScratch;
-  pico.Port = PicoBoard::Port;
   BoardModules::Install("PicoBoard", std::move(pico));
   BoardModule wedo;
   wedo.HandleScratch = WeDo::HandleScratch;
-  wedo.Port = WeDo::Port;
   BoardModules::Install("WeDo", std::move(wedo));
   return 0;
 }

@@ -24,9 +24,10 @@ if ! clang++ -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" -o "$probe/p
 fi
 
 mkdir -p "$dir"
-CC=clang CXX=clang++ cmake -S "$root/fuzz" -B "$dir" -G Ninja >"$dir/configure.log" 2>&1 ||
-  { cat "$dir/configure.log"; exit 1; }
-cmake --build "$dir"
+CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DVELTRIX_FUZZ=ON -DVELTRIX_TESTS=OFF -DVELTRIX_BENCH=OFF \
+  >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; exit 1; }
+mapfile -t targets < <(cd "$root/fuzz" && ls ./*.cpp | sed 's|^\./\(.*\)\.cpp$|fuzz_\1|')
+cmake --build "$dir" --target "${targets[@]}"
 
 runs="$dir/run"
 rm -rf "$runs"

@@ -1,41 +1,48 @@
 #include "bridge/BoardModules.h"
 
-#include <array>
 #include <optional>
+#include <vector>
 
-#include "platform/text.h"
+#include "core/BoardCatalogue.h"
 
 namespace BoardModules {
 namespace {
 
-// Every dispatch tests the names in this order and takes the first equal one.
-constexpr std::array<const char*, 11> kDispatchOrder = {
-    "PicoBoard", "Sphero",        "Ollie",  "BB8",     "WeDo", "NXT", "NXT with MotorControl22",
-    "EV3",       "Tolvane Board", "SBrick", "WeDo 2.0"};
-
-// One slot per name, so a row found once keeps its address even when another
-// board installs later.
-std::array<std::optional<BoardModule>, kDispatchOrder.size()>& Rows() {
-  static std::array<std::optional<BoardModule>, kDispatchOrder.size()> rows;
+// One slot per catalogue row, so a row found once keeps its address even
+// when another board installs later.
+std::vector<std::optional<BoardModule>>& Rows() {
+  static std::vector<std::optional<BoardModule>> rows(BoardCatalogue::All().size());
   return rows;
 }
 
 std::optional<size_t> SlotOf(const std::string& name) {
-  for (size_t i = 0; i < kDispatchOrder.size(); ++i)
-    if (platform::TextEquals(name, kDispatchOrder[i])) return i;
-  return std::nullopt;
+  const BoardCatalogue::Board* board = BoardCatalogue::Find(name);
+  if (!board) return std::nullopt;
+  return size_t(board - BoardCatalogue::All().data());
 }
 
 }  // namespace
 
-void Install(const std::string& boardName, BoardModule m) {
-  if (auto slot = SlotOf(boardName)) Rows()[*slot] = std::move(m);
+bool Install(const std::string& boardName, BoardModule m) {
+  auto slot = SlotOf(boardName);
+  if (!slot) return false;
+  Rows()[*slot] = std::move(m);
+  return true;
 }
 
 const BoardModule* Find(const std::string& useBoard) {
   auto slot = SlotOf(useBoard);
   if (!slot || !Rows()[*slot]) return nullptr;
   return &*Rows()[*slot];
+}
+
+void ForEach(const std::function<void(const BoardModule&)>& f) {
+  for (const auto& row : Rows())
+    if (row) f(*row);
+}
+
+void RemoveAll() {
+  for (auto& row : Rows()) row.reset();
 }
 
 }  // namespace BoardModules

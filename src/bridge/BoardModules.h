@@ -1,34 +1,44 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-// The bridge never includes a board's header: each board installs one row here
-// (at start-up, before the first dispatch), and every dispatch on App::useBoard
-// looks its row up by name.
+// What the link layer, the request handler, the timed-block thread, the coast
+// timer and the test window call on a board. Each board exports its row from
+// its own module; the bridge never includes a board's header. Everything else
+// about a board (port, list row, captions) stands in its BoardCatalogue row.
 struct BoardModule {
   std::function<void()> ComPort_Start, ComPort_Stop, PollTimer_Ticked;
   std::function<void(const std::string&)> ComPort_DataReceived;
   std::function<void(std::string&, const std::vector<std::string>&)> HandleScratch;
-  std::function<int32_t()> Port;
-  std::function<void(const std::string& motorDescription)> StopTimedBlock;  // MotorDelayThread's row
-  bool bleTick = false;  // ComLink also ticks BLE after the board
+  // MotorDelayThread ends a timed block with the output named in English
+  // ("motor A", "light", ...).
+  std::function<void(const std::string& motorDescription)> StopTimedBlock;
+  // The main window's coast timer ran out: every installed board's entry runs.
+  std::function<void()> EndCoasting;
+  // The test window's buttons 1..4 and its closing, while this board is chosen.
+  std::function<void(int button)> TestButton;
+  std::function<void()> TestClose;
 };
 
 namespace BoardModules {
 
-// Installs (or replaces) the row of one of the board names of the dispatch
-// order; a name outside that order is never found. "NXT" and
-// "NXT with MotorControl22" are two names, each installed on its own.
-void Install(const std::string& boardName, BoardModule m);
+// Installs (or replaces) the row of a board name of the catalogue; a name
+// the catalogue does not hold is refused (false), so a misspelt install
+// fails where it is made. "NXT" and "NXT with MotorControl22" are two names.
+bool Install(const std::string& boardName, BoardModule m);
 
-// The row of the first board name in the dispatch order ("PicoBoard", "Sphero",
-// "Ollie", "BB8", "WeDo", "NXT", "NXT with MotorControl22", "EV3",
-// "Tolvane Board", "SBrick", "WeDo 2.0") that equals useBoard ignoring case;
-// nullptr when none equals it or that board installed no row (as "Tolvane
-// Board", which has no module). The pointer stays valid for the whole run.
+// The row of the catalogue's first board name that equals useBoard ignoring
+// case; nullptr when none equals it or that board installed no row (as
+// "Tolvane Board", which has no module). The pointer stays valid until the
+// rows are removed.
 const BoardModule* Find(const std::string& useBoard);
+
+// Calls f for every installed row, in dispatch order.
+void ForEach(const std::function<void(const BoardModule&)>& f);
+
+// Removes every row: a test's installs must not outlive it.
+void RemoveAll();
 
 }  // namespace BoardModules

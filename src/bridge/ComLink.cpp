@@ -5,11 +5,11 @@
 #include <QPalette>
 #include <QString>
 #include <QWidget>
-#include <optional>
 #include <vector>
 
 #include "bridge/BoardModules.h"
 #include "core/App.h"
+#include "core/BoardCatalogue.h"
 #include "core/Foreign.h"
 #include "core/Utility.h"
 #include "platform/serial_port.h"
@@ -20,11 +20,28 @@ namespace {
 
 const BoardModule* ChosenBoard() { return BoardModules::Find(App::useBoard); }
 
-std::optional<QColor> LampColour(const std::string& name) {
-  if (platform::TextEquals(name, "Red")) return QColor(255, 0, 0);
-  if (platform::TextEquals(name, "Yellow")) return QColor(255, 255, 0);
-  if (platform::TextEquals(name, "Green")) return QColor(0, 255, 0);
-  return std::nullopt;
+std::string& ShownLamp() {
+  static std::string colour;
+  return colour;
+}
+
+std::string& ShownStatus() {
+  static std::string text;
+  return text;
+}
+
+struct LampShade {
+  const char* name;
+  QColor fill;
+};
+
+// The lamp's colours, by the names the boards pass.
+const LampShade* Shade(const std::string& name) {
+  static const LampShade kShades[] = {
+      {"Red", QColor(255, 0, 0)}, {"Yellow", QColor(255, 255, 0)}, {"Green", QColor(0, 255, 0)}};
+  for (const LampShade& shade : kShades)
+    if (platform::TextEquals(name, shade.name)) return &shade;
+  return nullptr;
 }
 
 }  // namespace
@@ -47,7 +64,8 @@ void PollTimer_Ticked() {
   if (!board) return;
   if (board->PollTimer_Ticked) board->PollTimer_Ticked();
   // The dongle counts its own waits down on the boards' tick.
-  if (board->bleTick && BleTickHook) BleTickHook();
+  const BoardCatalogue::Board* row = BoardCatalogue::Find(App::useBoard);
+  if (row && row->ble && BleTickHook) BleTickHook();
 }
 
 int32_t GetBaudRateConstant(int32_t rate) {
@@ -58,12 +76,16 @@ int32_t GetBaudRateConstant(int32_t rate) {
   return 0;
 }
 
+const std::string& LampColour() { return ShownLamp(); }
+const std::string& StatusText() { return ShownStatus(); }
+
 void SetCommsLinkLed(const std::string& colour) {
   QWidget* lamp = Utility::ledCommsLinkStatus;
   if (!lamp) return;
-  if (auto fill = LampColour(colour)) {
+  if (const LampShade* shade = Shade(colour)) {
+    ShownLamp() = shade->name;
     QPalette palette = lamp->palette();
-    palette.setColor(QPalette::Window, *fill);
+    palette.setColor(QPalette::Window, shade->fill);
     lamp->setPalette(palette);
   }
   lamp->update();
@@ -78,7 +100,8 @@ void SetCommsLinkStatus(const std::string& status, const std::string& argument, 
   useComPortStatusArg = argument;
   const std::vector<std::string> arguments =
       argument.empty() ? std::vector<std::string>{} : std::vector<std::string>{argument};
-  const QString shown = QString::fromStdString(Foreign::Foreign(status, arguments));
+  ShownStatus() = Foreign::Foreign(status, arguments);
+  const QString shown = QString::fromStdString(ShownStatus());
   if (Utility::ledCommsLinkStatus) Utility::ledCommsLinkStatus->setToolTip(shown);
   if (Utility::txtLedStatus) Utility::txtLedStatus->setText(shown);
 }

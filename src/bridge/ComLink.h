@@ -10,12 +10,9 @@
 // flags, shows the link state on the lamp and status field that Utility::Init
 // bound, and converts baud rates for the shared serial port.
 //
-// It includes no window header. Two hooks are installed by others, and ComLink
-// skips a hook that nobody installed:
-//   ResetControlsHook - the main window installs winMain::instance().ResetControls;
-//                       ComPort_OpenShared calls it when the port does not open.
-//   BleTickHook       - the BLE dongle layer installs BLE::PollTimer_Ticked; it runs
-//                       after the tick of every board whose row has bleTick set.
+// It includes no window header: what it needs of the window goes through
+// BoardHost. The BLE dongle layer installs BleTickHook (BLE::PollTimer_Ticked);
+// it runs after the tick of every board the catalogue marks as BLE.
 namespace ComLink {
 
 // The shared serial port Utility::sp is open for the current link; the boards
@@ -29,8 +26,12 @@ inline bool flgComPortLinkEstablished = false;
 inline std::string useComPortStatus = "\"Com port link not opened\"";
 inline std::string useComPortStatusArg;
 
-inline std::function<void()> ResetControlsHook;
 inline std::function<void()> BleTickHook;
+
+// The lamp's colour name ("Red", "Yellow", "Green"; "" before the first) and
+// the status text as shown, kept here so that nobody reads widgets back.
+const std::string& LampColour();
+const std::string& StatusText();
 
 // Dispatchers on App::useBoard; a name without an installed row does nothing.
 void ComPort_Start();
@@ -68,7 +69,7 @@ struct SerialOpenHabits {
 bool SerialPort_Open(const SerialOpenHabits& habits);
 
 // SerialPort_Open, then on failure the message box, the status
-// unableToOpenStatus and ResetControlsHook; on success the status
+// unableToOpenStatus and BoardHost::ResetControls; on success the status
 // "Attempting to communicate with %1" and the lamp "Yellow". True when open.
 bool ComPort_OpenShared(const SerialOpenHabits& habits);
 

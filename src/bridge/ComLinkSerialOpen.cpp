@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <string>
 
+#include "bridge/BoardHost.h"
 #include "bridge/ComLink.h"
 #include "core/App.h"
 #include "core/Foreign.h"
@@ -41,7 +42,7 @@ bool ComPort_OpenShared(const SerialOpenHabits& habits) {
     Foreign::Say(Foreign::Foreign(habits.cannotOpenMessage, {RememberedPortName(), std::to_string(habits.baudRate)}), 0,
                  "Veltrix");
     SetCommsLinkStatus(habits.unableToOpenStatus, App::useBoard, false);
-    if (ResetControlsHook) ResetControlsHook();
+    BoardHost::ResetControls();
     return false;
   }
   SetCommsLinkStatus("Attempting to communicate with %1", App::useBoard, false);

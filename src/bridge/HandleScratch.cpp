@@ -5,6 +5,7 @@
 #include "bridge/BoardModules.h"
 #include "bridge/ComLink.h"
 #include "core/App.h"
+#include "core/BoardCatalogue.h"
 #include "core/Foreign.h"
 #include "core/Utility.h"
 #include "platform/text.h"
@@ -37,7 +38,8 @@ void HandleScratch(ClientHandler*, const std::string& headerBlock, std::string& 
   if (path.size() >= 2) {
     const std::string& command = path[1];
     if (platform::TextEquals(command, "crossdomain.xml")) {
-      body += CrossDomainPolicy(board && board->Port ? board->Port() : 0);
+      const BoardCatalogue::Board* row = BoardCatalogue::Find(App::useBoard);
+      body += CrossDomainPolicy(row ? BoardCatalogue::HttpPort(*row) : 0);
     } else if (!platform::TextEquals(command, "favicon.ico")) {
       if (platform::TextEquals(command, "poll")) {
         body += ComLink::flgComPortLinkEstablished

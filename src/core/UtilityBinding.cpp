@@ -2,24 +2,15 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QWidget>
-#include <array>
 
 #include "core/App.h"
+#include "core/BoardCatalogue.h"
 #include "core/Kestrom.h"
 #include "core/Utility.h"
 #include "platform/server_socket.h"
 #include "platform/text.h"
 
 namespace Utility {
-namespace {
-
-// Board-list rows; a row's index is also its index into App::useComPort.
-constexpr std::array<const char*, 10> kBoards = {
-    "WeDo", "WeDo 2.0", "SBrick", "Sphero", "Ollie", "BB8", "NXT", "NXT with MotorControl22", "EV3", "PicoBoard",
-};
-
-}  // namespace
-
 void ComPort_Refresh() { App::useComPortList.clear(); }
 
 void Init_PopupMenuAdd(QComboBox* popup, const std::string& text) {
@@ -70,7 +61,9 @@ void Init(QWidget* window, QComboBox* portControl, QComboBox* boardPopup, QWidge
     // The window must not apply each board as it is added.
     const QSignalBlocker quiet(popBoard);
     popBoard->clear();
-    for (const char* board : kBoards) Init_PopupMenuAdd(popBoard, board);
+    // A row's index is also its index into App::useComPort.
+    for (int row = 0; row < BoardCatalogue::ListRows(); ++row)
+      Init_PopupMenuAdd(popBoard, BoardCatalogue::AtListRow(row)->name);
     popBoard->setCurrentIndex(-1);
   }
   int saved = 0;

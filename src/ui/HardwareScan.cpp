@@ -7,52 +7,6 @@ namespace HardwareScan {
 
 namespace {
 
-// On Linux a USB serial adapter appears as ttyUSB, the BLE dongle as a USB
-// modem (ttyACM) and a bound Bluetooth serial port as rfcomm. A failed ls
-// prints "ls: cannot access ..." (LC_ALL=C keeps that prefix English).
-constexpr Row kRows[] = {
-    {{"PicoBoard"},
-     "ls /dev/ttyUSB*",
-     "ls",
-     "Unable to identify any USB Serial Devices",
-     "USB Setup",
-     "The following USB<>Serial devices exist on this computer - %1",
-     "Search for USB",
-     "/dev/ttyUSB"},
-    {{"SBrick", "WeDo 2.0", "Ollie", "BB8"},
-     "ls /dev/ttyACM*",
-     "ls",
-     "Unable to find any bluetooth devices",
-     "USB Setup",
-     "The following tty devices exist on this computer - %1",
-     "Search for bluetooth",
-     "/dev/ttyACM"},
-    {{"Sphero"},
-     "ls /dev/rfcomm*",
-     "ls:",
-     "Unable to find any bluetooth devices",
-     "Bluetooth Setup",
-     "The following tty devices exist on this computer - %1",
-     "Search for bluetooth",
-     "/dev/rfcomm"},
-    {{"NXT", "NXT with MotorControl22"},
-     "ls /dev/rfcomm*",
-     "ls:",
-     "Unable to find any bluetooth devices",
-     "Bluetooth Setup",
-     "The following tty devices exist on this computer - %1",
-     "Search for bluetooth",
-     "/dev/rfcomm"},
-    {{"EV3"},
-     "ls /dev/rfcomm*",
-     "ls:",
-     "Unable to find any bluetooth devices",
-     "Bluetooth Setup",
-     "The following tty devices exist on this computer - %1",
-     "Search for bluetooth",
-     "/dev/rfcomm"},
-};
-
 // Bytes in the UTF-8 sequence that starts with this byte (1 for a stray byte).
 size_t SequenceLength(unsigned char lead) {
   if (lead >= 0xF0 && lead < 0xF8) return 4;
@@ -70,10 +24,8 @@ bool IsDeviceNameCharacter(std::string_view c, std::string_view extra) {
 }
 
 const Row* Find(const std::string& board) {
-  for (const Row& row : kRows)
-    for (const char* name : row.boards)
-      if (name && platform::TextEquals(name, board)) return &row;
-  return nullptr;
+  const BoardCatalogue::Board* row = BoardCatalogue::Find(board);
+  return row ? row->scan : nullptr;
 }
 
 bool Failed(const std::string& output, const Row& row) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/BoardCatalogue.h"
 #include "platform/shell.h"
 
 // The serial-device listing behind the main window's "Scan for hardware" link:
@@ -11,18 +12,9 @@
 // recognised, what the user is told, and which device path is taken.
 namespace HardwareScan {
 
-struct Row {
-  const char* boards[4];
-  const char* command;  // a fixed shell line, run with LC_ALL=C
-  const char* errorPrefix;  // compared with the start of the output, ignoring case
-  const char* failureMessage;
-  const char* failureTitle;
-  const char* successMessage;  // "%1" receives two line breaks and the listing
-  const char* successTitle;
-  const char* portPrefix;
-};
+using Row = BoardCatalogue::ScanRow;
 
-// The row of a board-list text (letter case ignored), or nullptr.
+// The scan row of a board-list text (letter case ignored), or nullptr.
 const Row* Find(const std::string& board);
 
 // True when the listing is empty after trimming, or begins with the row's

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "bridge/BoardHost.h"
 #include "bridge/ComLink.h"
 #include "bridge/SocketHandler.h"
 #include "config.h"
@@ -64,7 +65,10 @@ winMain::winMain() : QWidget(nullptr) {
 }
 
 winMain::~winMain() {
-  if (gMain == this) gMain = nullptr;
+  if (gMain == this) {
+    gMain = nullptr;
+    BoardHost::Remove();
+  }
 }
 
 void winMain::ResetControls() {
@@ -82,14 +86,6 @@ void winMain::Refresh() { repaint(); }
 
 void winMain::ResetBLED112() {
   if (ResetBLED112Hook) ResetBLED112Hook();
-}
-
-std::string winMain::LampColour() const {
-  const QColor c = ledCommsLinkStatus->fillColor();
-  if (c == QColor(255, 0, 0)) return "Red";
-  if (c == QColor(255, 255, 0)) return "Yellow";
-  if (c == QColor(0, 255, 0)) return "Green";
-  return "";
 }
 
 void winMain::ShowVersion() {
@@ -145,8 +141,11 @@ void winMain::closeEvent(QCloseEvent* e) {
     closed_ = true;
     Event_Close();
     // Board code that ran inside Event_Close still reached this window; from
-    // here on the accessor makes a new one.
-    if (gMain == this) gMain = nullptr;
+    // here on it reaches nothing.
+    if (gMain == this) {
+      gMain = nullptr;
+      BoardHost::Remove();
+    }
   }
   QWidget::closeEvent(e);
 }

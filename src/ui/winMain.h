@@ -82,9 +82,6 @@ class winMain : public QWidget {
   // The never-shown "Reset BLED112" link's action; the BLE layer installs it.
   void ResetBLED112();
   static inline std::function<void()> ResetBLED112Hook;
-  // What the coast timer's action ends besides stopping itself: the WeDo
-  // board installs the clearing of its four coasting flags here.
-  static inline std::function<void()> CoastEndedHook;
 
   // The first device path with the prefix in a listing goes into cboComPort.
   void RefreshMacPorts(const std::string& listing, const std::string& prefix);
@@ -118,10 +115,6 @@ class winMain : public QWidget {
   // Every other MouseEnter / MouseMove handler of the window does only this.
   void HideLanguageList();
 
-  // The lamp's colour as a name: "Red", "Yellow", "Green", or "" for another
-  // colour; lets tests and board checks read the lamp.
-  std::string LampColour() const;
-
   // Window events.
   void Event_Open();
   void Event_Close();
@@ -135,6 +128,8 @@ class winMain : public QWidget {
   ~winMain() override;
   void CreateControls();
   void WireEvents();
+  // Hands board code the window's operations (BoardHost); closing takes them back.
+  void InstallBoardHost();
   void Server_Start();
   void Server_Stop();
   QComboBox* VisiblePortControl() const;

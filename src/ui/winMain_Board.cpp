@@ -11,6 +11,7 @@
 #include "core/App.h"
 #include "core/AutoSizeLabel.h"
 #include "core/AutoSizePushButton.h"
+#include "core/BoardCatalogue.h"
 #include "core/Foreign.h"
 #include "core/LinkLabel.h"
 #include "core/Utility.h"
@@ -18,7 +19,6 @@
 #include "platform/shell.h"
 #include "platform/text.h"
 #include "platform/timer.h"
-#include "ui/BoardChoice.h"
 #include "ui/winMain.h"
 #include "ui/winTest.h"
 
@@ -39,12 +39,12 @@ void winMain::popBoard_Change() {
   lnkBLEDReset->setVisible(false);
 
   const std::string board = popBoard->currentText().toStdString();
-  const BoardChoice::Row* row = BoardChoice::Find(board);
+  const BoardCatalogue::Board* row = BoardCatalogue::Find(board);
   if (row) {
-    newPort = BoardChoice::PortOf(*row);
+    newPort = BoardCatalogue::HttpPort(*row);
     // Translated, as every other text of the window is.
     lblComPort->SetText(Foreign::Foreign(row->portLabel));
-    if (row->bled112Link) lnkBLED112->setVisible(true);
+    if (row->ble) lnkBLED112->setVisible(true);
   }
 
   SetTemplateSelection();
@@ -122,8 +122,3 @@ void winMain::ComPort_DataAvailable() {
 }
 
 void winMain::PollTimer_Action() { ComLink::PollTimer_Ticked(); }
-
-void winMain::tmrCoast_Action() {
-  tmrCoast->setMode(platform::Timer::kModeOff);
-  if (CoastEndedHook) CoastEndedHook();
-}

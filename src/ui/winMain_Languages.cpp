@@ -10,7 +10,7 @@
 #include "core/LinkLabel.h"
 #include "platform/folders.h"
 #include "platform/text.h"
-#include "ui/BoardChoice.h"
+#include "core/BoardCatalogue.h"
 #include "ui/Canvas.h"
 #include "ui/LanguageList.h"
 #include "ui/winMain.h"
@@ -68,7 +68,7 @@ void winMain::popupLanguages_Change() {
     lnkOpenDeviceManager->SetText(Foreign::Foreign("USB setup"));
     // The window translation gives the port label its first caption back;
     // the chosen board's own port text is the one that fits.
-    if (const BoardChoice::Row* row = BoardChoice::Find(popBoard->currentText().toStdString()))
+    if (const BoardCatalogue::Board* row = BoardCatalogue::Find(popBoard->currentText().toStdString()))
       lblComPort->SetText(Foreign::Foreign(row->portLabel));
     ComLink::SetCommsLinkStatus(ComLink::useComPortStatus, ComLink::useComPortStatusArg, true);
   }

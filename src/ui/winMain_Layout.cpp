@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "bridge/ComLink.h"
+#include "bridge/SerialLink.h"
 #include "bridge/SocketHandler.h"
 #include "core/AutoSizeLabel.h"
 #include "core/AutoSizePushButton.h"
@@ -203,6 +204,7 @@ void winMain::WireEvents() {
   lnkBLEDReset->Action = [this] { ResetBLED112(); };
   connect(btnSaveTemplateFile, &QPushButton::clicked, this, [this] { btnSaveTemplateFile_Action(); });
   ComPort->DataAvailable = [this] { ComPort_DataAvailable(); };
+  SerialLink::Watch(*ComPort);
   PollTimer->Action = [this] { PollTimer_Action(); };
   tmrCoast->Action = [this] { tmrCoast_Action(); };
   imgLanguages->MouseDown = [this](int x, int y) { return imgLanguages_MouseDown(x, y); };
@@ -226,10 +228,7 @@ void winMain::WireEvents() {
   }
   popupLanguages->installEventFilter(this);
 
-  // Board code reaches the window through the link layer's hook.
-  ComLink::ResetControlsHook = [] {
-    if (winMain::exists()) winMain::instance().ResetControls();
-  };
+  InstallBoardHost();
 }
 
 bool winMain::eventFilter(QObject* watched, QEvent* event) {

@@ -6,12 +6,9 @@
 #include "core/App.h"
 #include "platform/folders.h"
 #include "platform/text.h"
+#include "projects/Templates.h"
 #include "ui/TemplateList.h"
 #include "ui/winMain.h"
-
-#ifdef VELTRIX_HAVE_PROJECTS
-#include "projects/Templates.h"
-#endif
 
 namespace {
 
@@ -52,13 +49,9 @@ void winMain::SetTemplateSelection() {
 }
 
 void winMain::btnOpenTemplateFile_Action() {
-#ifdef VELTRIX_HAVE_PROJECTS
   Templates::OpenNewProject(templateDirectory, popTemplateFiles->currentText().toStdString());
-#endif
 }
 
 void winMain::btnSaveTemplateFile_Action() {
-#ifdef VELTRIX_HAVE_PROJECTS
   Templates::SaveProjectAs(templateDirectory, popTemplateFiles->currentText().toStdString());
-#endif
 }

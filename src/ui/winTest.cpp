@@ -3,9 +3,10 @@
 #include <QCloseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <map>
 
+#include "bridge/BoardModules.h"
 #include "core/App.h"
+#include "core/BoardCatalogue.h"
 #include "platform/event_loop.h"
 #include "platform/text.h"
 #include "ui/winMain.h"
@@ -13,32 +14,6 @@
 namespace {
 
 winTest* gTest = nullptr;
-
-struct NamedRow {
-  std::string board;
-  TestRows::Row row;
-};
-
-std::vector<NamedRow>& Rows() {
-  static std::vector<NamedRow> rows;
-  return rows;
-}
-
-struct CaptionRow {
-  const char* boards[3];
-  std::array<const char*, 4> captions;
-};
-
-// Boards whose buttons keep the design captions ("PicoBoard", "WeDo") have no row.
-constexpr CaptionRow kCaptions[] = {
-    {{"Sphero", "Ollie", "BB8"}, {"Tail Light On", "Tail Light Off", "Change Heading", "Test Colours"}},
-    {{"NXT"}, {"Motor A On", "Motor A Off", "Test Sensors 1 and 3", "Play Tone"}},
-    {{"NXT with MotorControl22"}, {"Motor A Forward 360", "Motor A Reverse 360", "Test Sensors 1 and 3", "Play Tone"}},
-    {{"EV3"}, {"Motor A Forward 360", "Motor A Reverse 360", "Flash LED orange", "Play Tone"}},
-    {{"Tolvane Board"}, {"Motor A On", "Motor A Off", "Motor B On", "Motor B Off"}},
-    {{"SBrick"}, {"LED Flashing", "LED Green", "All Motors On", "All Motors Off"}},
-    {{"WeDo 2.0"}, {"LED red", "LED blue", "All Motors On", "All Motors Off"}},
-};
 
 struct Button {
   const char* name;
@@ -53,26 +28,6 @@ constexpr Button kButtons[] = {
 constexpr int kButtonHeight = 30;
 
 }  // namespace
-
-namespace TestRows {
-
-void Install(const std::string& board, Row row) {
-  for (auto& r : Rows()) {
-    if (platform::TextEquals(r.board, board)) {
-      r.row = std::move(row);
-      return;
-    }
-  }
-  Rows().push_back({board, std::move(row)});
-}
-
-const Row* Find(const std::string& useBoard) {
-  for (const auto& r : Rows())
-    if (platform::TextEquals(r.board, useBoard)) return &r.row;
-  return nullptr;
-}
-
-}  // namespace TestRows
 
 winTest& winTest::instance() {
   if (!gTest) gTest = new winTest();
@@ -117,11 +72,11 @@ winTest::~winTest() {
 }
 
 std::array<std::string, 4> winTest::CaptionsFor(const std::string& useBoard) {
-  for (const auto& row : kCaptions)
-    for (const char* board : row.boards)
-      if (board && platform::TextEquals(board, useBoard))
-        return {row.captions[0], row.captions[1], row.captions[2], row.captions[3]};
-  return {};
+  std::array<std::string, 4> captions;
+  if (const BoardCatalogue::Board* row = BoardCatalogue::Find(useBoard))
+    for (size_t i = 0; i < captions.size(); ++i)
+      if (row->testCaptions[i]) captions[i] = row->testCaptions[i];
+  return captions;
 }
 
 void winTest::Event_Open() {
@@ -133,11 +88,12 @@ void winTest::Event_Open() {
 }
 
 void winTest::Press(int button) {
-  if (const TestRows::Row* row = TestRows::Find(App::useBoard); row && row->press) row->press(button);
+  if (const BoardModule* board = BoardModules::Find(App::useBoard); board && board->TestButton)
+    board->TestButton(button);
 }
 
 void winTest::Event_Close() {
-  if (const TestRows::Row* row = TestRows::Find(App::useBoard); row && row->close) row->close();
+  if (const BoardModule* board = BoardModules::Find(App::useBoard); board && board->TestClose) board->TestClose();
 }
 
 void winTest::btnClose_Action() { close(); }

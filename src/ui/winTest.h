@@ -2,29 +2,12 @@
 
 #include <QDialog>
 #include <array>
-#include <functional>
 #include <string>
 
 class QPushButton;
 
-// What each board does with the four test buttons and on closing. A board's
-// own code installs its row; a board without a row gets buttons that do nothing.
-namespace TestRows {
-
-struct Row {
-  // button is 1..4 for btn1..btn4.
-  std::function<void(int button)> press;
-  std::function<void()> close;
-};
-
-// Replaces an earlier row of the same board name (names ignore letter case).
-void Install(const std::string& board, Row row);
-// The row whose board name equals useBoard ignoring letter case, or nullptr.
-const Row* Find(const std::string& useBoard);
-
-}  // namespace TestRows
-
-// The device test window: four buttons whose captions and actions follow
+// The device test window: four buttons whose captions (the board's catalogue
+// row) and actions (its module's TestButton and TestClose) follow
 // App::useBoard, and a Close button. Not translated.
 class winTest : public QDialog {
   Q_OBJECT

@@ -56,7 +56,7 @@ TEST(BridgeLinkDispatch, FirstEqualNameInTheFixedOrderIsCalled) {
 }
 
 TEST(BridgeLinkDispatch, BoardWithoutARowAndEmptyTextReachNothing) {
-  RecordingBoard::Install("EV3", 17306);
+  RecordingBoard::Install("EV3");
   App::useBoard = "PicoBoard";  // no row installed
   EXPECT_EQ(RunAllFour(), Log{});
 

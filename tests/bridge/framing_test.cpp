@@ -20,7 +20,7 @@ class BridgeFraming : public ::testing::Test {
  protected:
   void SetUp() override {
     sim::TestApp();
-    RecordingBoard::Install("PicoBoard", 17302);
+    RecordingBoard::Install("PicoBoard");
     App::useBoard = "PicoBoard";
     ComLink::flgComPortLinkEstablished = true;
     server.setPort(0);  // the system picks a free port; no board's fixed port is needed

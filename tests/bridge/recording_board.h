@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,10 +18,9 @@ std::vector<std::string>& Log();
 inline std::function<void(const std::string& output)> DuringStopBlock;
 
 // Installs a row for boardName. Its HandleScratch appends
-// "<board>:<elements joined by |>" and CR LF to the body; its Port gives port.
-void Install(const std::string& boardName, int32_t port, bool bleTick = false);
-// Rows for every board name of the dispatch order except "Tolvane Board", the
-// four BLE boards with the dongle tick, ports as the boards have them.
+// "<board>:<elements joined by |>" and CR LF to the body.
+void Install(const std::string& boardName);
+// Rows for every board the board list offers (all but "Tolvane Board").
 void InstallAll();
 
 }  // namespace RecordingBoard

@@ -28,7 +28,7 @@ std::string HeaderFor(size_t bodyBytes) {
 class BridgeRouting : public ::testing::Test {
  protected:
   void SetUp() override {
-    RecordingBoard::Install("PicoBoard", 17302);
+    RecordingBoard::Install("PicoBoard");
     App::useBoard = "PicoBoard";
     ComLink::flgComPortLinkEstablished = true;
   }
@@ -72,16 +72,20 @@ TEST_F(BridgeRouting, CrossDomainPolicyNamesTheChosenBoardsPort) {
                                 98));
   EXPECT_TRUE(RecordingBoard::Log().empty()) << "the policy is the bridge's own answer";
 
-  // "Tolvane Board" is known to the dispatch but has no module, so no port.
+  // The policy names the port the server listens on, also for a board
+  // without a module ("Tolvane Board" shares the Sphero's); no board, no port.
   App::useBoard = "Tolvane Board";
   Answer tolvane = Ask(Get("/CrossDomain.XML"));
-  EXPECT_EQ(tolvane.body.size(), 94u);
-  EXPECT_NE(tolvane.body.find("to-ports=\"0\""), std::string::npos);
-  EXPECT_EQ(tolvane.response, HeaderFor(94));
+  EXPECT_NE(tolvane.body.find("to-ports=\"17307\""), std::string::npos);
+  EXPECT_EQ(tolvane.response, HeaderFor(98));
+  App::useBoard = "";
+  Answer none = Ask(Get("/crossdomain.xml"));
+  EXPECT_EQ(none.body.size(), 94u);
+  EXPECT_NE(none.body.find("to-ports=\"0\""), std::string::npos);
 }
 
 TEST_F(BridgeRouting, DispatchFollowsTheChosenBoardIgnoringCase) {
-  RecordingBoard::Install("WeDo", 17301);
+  RecordingBoard::Install("WeDo");
   App::useBoard = "wedo";
   EXPECT_EQ(Ask(Get("/motorOn")).body, "WeDo:|motorOn\r\n");
   EXPECT_EQ(RecordingBoard::Log(), std::vector<std::string>{"WeDo.request |motorOn"});

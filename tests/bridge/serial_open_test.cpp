@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <chrono>
 
+#include "bridge/BoardHost.h"
 #include "bridge/ComLink.h"
 #include "core/App.h"
 #include "core/Utility.h"
@@ -42,9 +43,12 @@ class BridgeSerialOpen : public ::testing::Test {
     Utility::txtLedStatus = &status;
     Utility::sp = &port;
     App::useBoard = "PicoBoard";
-    ComLink::ResetControlsHook = [this] { ++resets; };
+    BoardHost::Operations host;
+    host.ResetControls = [this] { ++resets; };
+    BoardHost::Install(host);
   }
   void TearDown() override {
+    BoardHost::Remove();
     port.Close();
     Utility::popBoard = nullptr;
     Utility::txtLedStatus = nullptr;

@@ -26,8 +26,8 @@ bool Logged(const std::string& line) {
 class BridgeTimedBlock : public ::testing::Test {
  protected:
   void SetUp() override {
-    RecordingBoard::Install("WeDo", 17301);
-    RecordingBoard::Install("EV3", 17306);
+    RecordingBoard::Install("WeDo");
+    RecordingBoard::Install("EV3");
     App::useBoard = "WeDo";
   }
   void TearDown() override { RecordingBoard::DuringStopBlock = nullptr; }

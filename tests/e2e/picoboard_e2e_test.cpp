@@ -2,7 +2,7 @@
 // local server, board module, serial port.
 #include <gtest/gtest.h>
 
-#include "boards/usb/usb_rig.h"
+#include "sim/program_rig.h"
 #include "e2e/poll_loop.h"
 #include "sim/editor_client.h"
 #include "sim/picoboard_sim.h"
@@ -12,7 +12,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kPicoBoardPort = 17302;
+// The PicoBoard's port in tests, beside any copy of the program that runs here.
+const int kPicoBoardPort = sim::ProgramRig::HttpPort("PicoBoard");
 
 struct Texts {
   const char *a, *b, *c, *d, *button, *light, *sound, *slider;
@@ -51,9 +52,10 @@ class PicoBoardEndToEnd : public ::testing::Test {
     board.readings = {4, 512, 1023, 1023, 1023, 0, 100, 200, 1023};
     rig.Open();
     rig.Connect("PicoBoard", board.slavePath());
+    ASSERT_TRUE(rig.ServesChosenBoard());
   }
 
-  usbtest::UsbRig rig;
+  sim::ProgramRig rig;
   sim::PicoBoardSim board;
 };
 
@@ -79,7 +81,7 @@ TEST_F(PicoBoardEndToEnd, PolicyNamesTheBoardsPortAndCommandsLeaveTheAnswerEmpty
   ASSERT_TRUE(commands.connect());
   auto policy = commands.get("/crossdomain.xml");
   ASSERT_TRUE(policy);
-  EXPECT_NE(policy->body.find("to-ports=\"17302\""), std::string::npos);
+  EXPECT_NE(policy->body.find("to-ports=\"" + std::to_string(kPicoBoardPort) + "\""), std::string::npos);
   for (const char* path : {"/reset_all", "/motorOn/motor%20A"}) {
     auto r = commands.get(path);
     ASSERT_TRUE(r) << path;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "boards/usb/hex.h"
-#include "boards/usb/usb_rig.h"
+#include "sim/program_rig.h"
 #include "e2e/poll_loop.h"
 #include "sim/editor_client.h"
 #include "sim/test_app.h"
@@ -16,7 +16,8 @@ using sim::WeDoDevice::kDistance;
 using sim::WeDoDevice::kMotor;
 using sim::WeDoDevice::kTilt;
 
-constexpr int kWeDoPort = 17301;
+// The WeDo's port in tests, beside any copy of the program that runs here.
+const int kWeDoPort = sim::ProgramRig::HttpPort("WeDo");
 
 std::string PollAnswer(const std::string& distance, const std::string& tilt, const std::string& sensorA,
                        const std::string& sensorB, const char* tiltFlags, const std::string& tail) {
@@ -36,6 +37,7 @@ class WeDoEndToEnd : public ::testing::Test {
     hub.portB = {20, kTilt};  // tipped up
     rig.Open();
     rig.Connect("WeDo");
+    ASSERT_TRUE(rig.ServesChosenBoard());
     ASSERT_EQ(rig.StatusText(), "Link established with WeDo");
     ASSERT_TRUE(commands.connect());
   }
@@ -55,7 +57,7 @@ class WeDoEndToEnd : public ::testing::Test {
     return hub.outputReports().empty() ? "" : toHex(hub.outputReports().back());
   }
 
-  usbtest::UsbRig rig;
+  sim::ProgramRig rig;
   sim::WeDoHubSim hub{rig.hid};
   sim::EditorClient commands{kWeDoPort};
 };
@@ -93,7 +95,7 @@ TEST_F(WeDoEndToEnd, CommandsBecomeOutputReports) {
   EXPECT_EQ(poll.failures(), 0);
   auto policy = commands.get("/crossdomain.xml");
   ASSERT_TRUE(policy);
-  EXPECT_NE(policy->body.find("to-ports=\"17301\""), std::string::npos);
+  EXPECT_NE(policy->body.find("to-ports=\"" + std::to_string(kWeDoPort) + "\""), std::string::npos);
 }
 
 TEST_F(WeDoEndToEnd, TimedBlockIsBusyUntilItsTimeIsUp) {

@@ -12,6 +12,7 @@ class Forwarder : public platform::DialogHandler {
  public:
   explicit Forwarder(DialogRecorder& r) : r_(r) {}
   platform::DialogResult Show(const platform::MessageDialog& d) override {
+    if (r_.onDialog) r_.onDialog(d);
     r_.shown.push_back(d);
     if (r_.answers.empty()) return platform::DialogResult::Action;
     platform::DialogResult answer = r_.answers.front();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,8 +12,9 @@ namespace sim {
 
 // Installed for its lifetime in place of the real dialogs: records every
 // dialog and answers at once, so nothing modal blocks a test. Answers come
-// from the scripted queues; when those are empty, message dialogs answer
-// Action and save dialogs answer saveAnswer.
+// from the scripted queue; when it is empty, message dialogs answer Action
+// and save dialogs answer saveAnswer. onDialog runs while a dialog is "open",
+// before it is answered.
 class DialogRecorder {
  public:
   struct SaveRequest {
@@ -32,6 +34,7 @@ class DialogRecorder {
   std::vector<SaveRequest> saves;
   std::deque<platform::DialogResult> answers;
   std::optional<std::string> saveAnswer;
+  std::function<void(const platform::MessageDialog&)> onDialog;
 };
 
 }  // namespace sim

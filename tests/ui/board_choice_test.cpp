@@ -8,6 +8,7 @@
 #include <QTcpSocket>
 
 #include "bridge/BoardModules.h"
+#include "bridge/BoardHost.h"
 #include "bridge/ComLink.h"
 #include "bridge/SocketHandler.h"
 #include "core/App.h"
@@ -15,13 +16,13 @@
 #include "core/AutoSizePushButton.h"
 #include "core/LinkLabel.h"
 #include "platform/event_loop.h"
-#include "ui/main_window_rig.h"
+#include "sim/program_rig.h"
 #include "ui/winMain.h"
 
 namespace {
 
 TEST(UiBoardChoice, EachBoardSetsPortLabelAndControls) {
-  uitest::MainWindowRig rig;
+  sim::ProgramRig rig;
   winMain& w = rig.Open();
   const struct {
     const char* board;
@@ -43,7 +44,8 @@ TEST(UiBoardChoice, EachBoardSetsPortLabelAndControls) {
   for (const auto& b : kBoards) {
     SCOPED_TRACE(b.board);
     rig.ChooseBoard(b.board);
-    EXPECT_EQ(w.Socket->Port(), b.port);
+    const int served = b.port + sim::ProgramRig::kTestPortOffset;
+    EXPECT_EQ(w.Socket->Port(), served);
     EXPECT_TRUE(w.Socket->IsListening());
     EXPECT_EQ(w.lblComPort->Text(), b.label);
     EXPECT_EQ(!w.lnkBLED112->isHidden(), b.bled112);
@@ -53,53 +55,53 @@ TEST(UiBoardChoice, EachBoardSetsPortLabelAndControls) {
     EXPECT_EQ(!w.lnkOpenDeviceManager->isHidden(), b.serial);
     EXPECT_TRUE(w.popComPort->isHidden());  // no board shows it again
     EXPECT_EQ(rig.StatusText(), std::string("Not connected to ") + b.board);
-    EXPECT_EQ(w.windowTitle().toStdString(), "Veltrix(Mac) - Corvantis (" + std::to_string(b.port) + ")");
+    EXPECT_EQ(w.windowTitle().toStdString(), "Veltrix(Mac) - Corvantis (" + std::to_string(served) + ")");
   }
   EXPECT_EQ(App::useBoard, "");  // only Connect stores the board
 }
 
 // An open connection of the editor shows whether the server was restarted:
 // stopping the server closes every connection.
-bool ConnectionSurvivesChoice(uitest::MainWindowRig& rig, const char* from, const char* to) {
+bool ConnectionSurvivesChoice(sim::ProgramRig& rig, const char* from, const char* to) {
   rig.ChooseBoard(from);
   QTcpSocket editor;
   editor.connectToHost(QHostAddress::LocalHost, winMain::instance().Socket->Port());
   EXPECT_TRUE(editor.waitForConnected(2000));
-  uitest::MainWindowRig::Pump(100);
+  sim::ProgramRig::Pump(100);
   rig.ChooseBoard(to);
-  uitest::MainWindowRig::Pump(200);
+  sim::ProgramRig::Pump(200);
   return editor.state() == QAbstractSocket::ConnectedState;
 }
 
 TEST(UiBoardChoice, ServerMovesOnlyWhenThePortDiffers) {
-  uitest::MainWindowRig rig;
+  sim::ProgramRig rig;
   winMain& w = rig.Open();
   EXPECT_FALSE(ConnectionSurvivesChoice(rig, "NXT", "NXT with MotorControl22"));
-  EXPECT_EQ(w.Socket->Port(), 17305);
+  EXPECT_EQ(w.Socket->Port(), 27305);
   // "Tolvane Board" shares the Sphero's port; it is no row of the list, but
   // its text may still be shown.
   w.popBoard->addItem("Tolvane Board");
   EXPECT_TRUE(ConnectionSurvivesChoice(rig, "Sphero", "Tolvane Board"));
-  EXPECT_EQ(w.Socket->Port(), 17307);
+  EXPECT_EQ(w.Socket->Port(), 27307);
   EXPECT_TRUE(w.cboComPort->isHidden());
 }
 
 TEST(UiBoardChoice, UnknownBoardTextKeepsPortAndLabel) {
-  uitest::MainWindowRig rig;
+  sim::ProgramRig rig;
   winMain& w = rig.Open();
   rig.ChooseBoard("SBrick");
   w.popBoard->addItem("Mystery");
   rig.ChooseBoard("Mystery");
-  EXPECT_EQ(w.Socket->Port(), 17310);
+  EXPECT_EQ(w.Socket->Port(), 27310);
   EXPECT_EQ(w.lblComPort->Text(), "BLED112 Serial Port");
   EXPECT_TRUE(w.lnkBLED112->isHidden());
   EXPECT_FALSE(w.cboComPort->isHidden());
   EXPECT_EQ(rig.StatusText(), "Not connected to Mystery");
-  EXPECT_EQ(w.windowTitle().toStdString(), "Veltrix(Mac) - Corvantis (17310)");
+  EXPECT_EQ(w.windowTitle().toStdString(), "Veltrix(Mac) - Corvantis (27310)");
 }
 
 TEST(UiBoardChoice, RememberedPortIsAddedToTheComboAndSelected) {
-  uitest::MainWindowRig rig("[Target]\nPort9=/dev/ttyUSB4\n[Ports]\nList=/dev/ttyUSB0\n");
+  sim::ProgramRig rig("[Target]\nPort9=/dev/ttyUSB4\n[Ports]\nList=/dev/ttyUSB0\n");
   winMain& w = rig.Open();
   rig.ChooseBoard("PicoBoard");
   EXPECT_EQ(w.cboComPort->currentText().toStdString(), "/dev/ttyUSB4");
@@ -114,8 +116,9 @@ struct RecordedLink {
 
 TEST(UiBoardChoice, ConnectAndDisconnectDriveTheInstalledBoard) {
   RecordedLink link;
+  sim::ProgramRig rig;
+  winMain& w = rig.Open();
   BoardModule module;
-  module.Port = [] { return 17302; };
   module.ComPort_Start = [&] {
     ++link.starts;
     // What a board does once its device answers.
@@ -131,8 +134,6 @@ TEST(UiBoardChoice, ConnectAndDisconnectDriveTheInstalledBoard) {
   };
   BoardModules::Install("PicoBoard", module);
 
-  uitest::MainWindowRig rig;
-  winMain& w = rig.Open();
   rig.ChooseBoard("PicoBoard");
   w.cboComPort->setEditText("/dev/ttyUSB1");
   w.btnConnect->click();
@@ -160,12 +161,11 @@ TEST(UiBoardChoice, ConnectAndDisconnectDriveTheInstalledBoard) {
 }
 
 TEST(UiBoardChoice, FailedStartReturnsToTheDisconnectedState) {
-  BoardModule module;
-  module.Port = [] { return 17307; };
-  module.ComPort_Start = [] { ComLink::ResetControlsHook(); };
-  BoardModules::Install("Sphero", module);
-  uitest::MainWindowRig rig;
+  sim::ProgramRig rig;
   winMain& w = rig.Open();
+  BoardModule module;
+  module.ComPort_Start = [] { BoardHost::ResetControls(); };
+  BoardModules::Install("Sphero", module);
   rig.ChooseBoard("Sphero");
   w.btnConnect->click();
   EXPECT_FALSE(w.btnConnect->isHidden());
@@ -174,20 +174,20 @@ TEST(UiBoardChoice, FailedStartReturnsToTheDisconnectedState) {
 }
 
 TEST(UiBoardChoice, TolvaneBoardOnlySaysItIsComing) {
-  uitest::MainWindowRig rig;
+  sim::ProgramRig rig;
   winMain& w = rig.Open();
   w.popBoard->addItem("tolvane board");
   rig.ChooseBoard("tolvane board");
   w.btnConnect->click();
-  ASSERT_EQ(rig.dialogs().size(), 1u);
-  EXPECT_EQ(rig.dialogs()[0].message, "Tolvane Board support coming soon!");
-  EXPECT_EQ(rig.dialogs()[0].title, "Veltrix");
+  ASSERT_EQ(rig.dialogs.shown.size(), 1u);
+  EXPECT_EQ(rig.dialogs.shown[0].message, "Tolvane Board support coming soon!");
+  EXPECT_EQ(rig.dialogs.shown[0].title, "Veltrix");
   EXPECT_FALSE(w.btnConnect->isHidden());
   EXPECT_EQ(App::useBoard, "");
 }
 
 TEST(UiBoardChoice, RefreshPortListKeepsOnlyTheRememberedPort) {
-  uitest::MainWindowRig rig("[Target]\nPort6=/dev/rfcomm0\n[Ports]\nList=a, b\n");
+  sim::ProgramRig rig("[Target]\nPort6=/dev/rfcomm0\n[Ports]\nList=a, b\n");
   winMain& w = rig.Open();
   rig.ChooseBoard("NXT");
   w.lnkRefresh->Action();
@@ -197,12 +197,12 @@ TEST(UiBoardChoice, RefreshPortListKeepsOnlyTheRememberedPort) {
 }
 
 TEST(UiBoardChoice, HelpAndVersionOpenTheirAddresses) {
-  uitest::MainWindowRig rig;
+  sim::ProgramRig rig;
   winMain& w = rig.Open();
   w.btnHelp->click();
   EXPECT_FALSE(w.lblVersion_MouseDown(1, 1));
-  ASSERT_EQ(rig.opened().size(), 2u);
-  EXPECT_NE(rig.opened()[0].find("help"), std::string::npos);
+  ASSERT_EQ(rig.opened.size(), 2u);
+  EXPECT_NE(rig.opened[0].find("help"), std::string::npos);
 }
 
 }  // namespace

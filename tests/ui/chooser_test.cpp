@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "ui/BLE_SelectMac_Window.h"
-#include "ui/main_window_rig.h"
+#include "sim/program_rig.h"
 #include "ui/winMain.h"
 
 namespace {
@@ -21,7 +21,7 @@ struct UiChooserTest : ::testing::Test {
   }
   void TearDown() override { BLE_SelectMac_Window::ResultSink = nullptr; }
 
-  uitest::MainWindowRig rig;
+  sim::ProgramRig rig;
   std::optional<std::string> result;
 };
 

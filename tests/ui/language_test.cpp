@@ -20,7 +20,7 @@
 #include "core/LinkLabel.h"
 #include "ui/Canvas.h"
 #include "ui/LanguageList.h"
-#include "ui/main_window_rig.h"
+#include "sim/program_rig.h"
 #include "ui/winMain.h"
 
 namespace {
@@ -37,7 +37,7 @@ void Choose(winMain& w, const std::string& language) {
 }
 
 TEST(UiLanguage, SwitchTranslatesTheWindowAndBack) {
-  uitest::MainWindowRig rig;
+  sim::ProgramRig rig;
   winMain& w = rig.Open();
   rig.ChooseBoard("PicoBoard");
   w.imgLanguages_MouseDown(1, 1);
@@ -54,7 +54,7 @@ TEST(UiLanguage, SwitchTranslatesTheWindowAndBack) {
   EXPECT_EQ(rig.StatusText(), Foreign::Foreign("Not connected to %1", {"PicoBoard"}));
   EXPECT_EQ(w.lblVersion->text().toStdString(), Foreign::Foreign("Veltrix Version %1", {"1.0.0"}));
   EXPECT_EQ(w.windowTitle().toStdString(),
-            Foreign::Foreign("Veltrix(Mac) - " + Foreign::Foreign("Corvantis") + " (17302)"));
+            Foreign::Foreign("Veltrix(Mac) - " + Foreign::Foreign("Corvantis") + " (27302)"));
 
   Choose(w, "English");
   EXPECT_EQ(w.btnConnect->text().toStdString(), "Connect");
@@ -63,7 +63,7 @@ TEST(UiLanguage, SwitchTranslatesTheWindowAndBack) {
 }
 
 TEST(UiLanguage, ChoosingTheLanguageInForceOnlyHidesTheList) {
-  uitest::MainWindowRig rig;
+  sim::ProgramRig rig;
   winMain& w = rig.Open();
   w.lnkOpenDeviceManager->SetText("untouched");
   w.imgLanguages_MouseDown(1, 1);
@@ -74,7 +74,7 @@ TEST(UiLanguage, ChoosingTheLanguageInForceOnlyHidesTheList) {
 }
 
 TEST(UiLanguage, GlobeShowsTheListUpToTheTemplateListsRightEdge) {
-  uitest::MainWindowRig rig;
+  sim::ProgramRig rig;
   winMain& w = rig.Open();
   EXPECT_FALSE(w.imgLanguages_MouseDown(3, 3));
   EXPECT_FALSE(w.popupLanguages->isHidden());
@@ -87,7 +87,7 @@ TEST(UiLanguage, GlobeShowsTheListUpToTheTemplateListsRightEdge) {
 }
 
 TEST(UiLanguage, PointerOnAnotherControlHidesTheListButNotOnHelp) {
-  uitest::MainWindowRig rig;
+  sim::ProgramRig rig;
   winMain& w = rig.Open();
   QWidget* hiders[] = {w.btnConnect, w.popBoard, w.txtDebug, w.lblVersion, w.grpTarget, w.lnkRefresh};
   for (QWidget* control : hiders) {
@@ -104,7 +104,7 @@ TEST(UiLanguage, PointerOnAnotherControlHidesTheListButNotOnHelp) {
 }
 
 TEST(UiLanguage, SavedLanguageWithoutFileFallsBackToTheFirstRow) {
-  uitest::MainWindowRig rig("[Settings]\nLanguage=Klingon\n");
+  sim::ProgramRig rig("[Settings]\nLanguage=Klingon\n");
   winMain& w = rig.Open();
   EXPECT_EQ(w.popupLanguages->currentIndex(), 0);
   EXPECT_EQ(App::useLanguage, w.popupLanguages->itemText(0).toStdString());
@@ -121,7 +121,7 @@ TEST(UiLanguage, ListRowsComeFromTheLanguageFiles) {
 }
 
 TEST(UiLanguage, ScreenshotInFrench) {
-  uitest::MainWindowRig rig("[Settings]\nLanguage=French-Français\n[Target]\nBoard=PicoBoard\n");
+  sim::ProgramRig rig("[Settings]\nLanguage=French-Français\n[Target]\nBoard=PicoBoard\n");
   winMain& w = rig.Open();
   EXPECT_EQ(Foreign::useLanguage, "French-Français");
   QDir().mkpath(VELTRIX_ARTIFACTS_DIR);

@@ -11,7 +11,8 @@
 
 #include "core/AutoSizePushButton.h"
 #include "platform/timer.h"
-#include "ui/main_window_rig.h"
+#include "bridge/BoardModules.h"
+#include "sim/program_rig.h"
 #include "ui/winMain.h"
 
 namespace {
@@ -19,7 +20,7 @@ namespace {
 QPoint InWindow(winMain& w, QWidget* control) { return control->mapTo(&w, QPoint(0, 0)); }
 
 TEST(UiLayout, ControlsStandAtTheirDesignPlacesWithTheirNames) {
-  uitest::MainWindowRig rig;
+  sim::ProgramRig rig;
   winMain& w = rig.Open();
   EXPECT_EQ(w.size(), QSize(741, 440));
   EXPECT_EQ(w.minimumSize(), w.maximumSize());
@@ -75,7 +76,7 @@ TEST(UiLayout, ControlsStandAtTheirDesignPlacesWithTheirNames) {
 }
 
 TEST(UiLayout, OpenedWindowShowsTheDisconnectedState) {
-  uitest::MainWindowRig rig("[Target]\nBoard=PicoBoard\n");
+  sim::ProgramRig rig("[Target]\nBoard=PicoBoard\n");
   winMain& w = rig.Open();
   EXPECT_FALSE(w.btnConnect->isHidden());
   EXPECT_TRUE(w.btnDisconnect->isHidden());
@@ -95,20 +96,21 @@ TEST(UiLayout, OpenedWindowShowsTheDisconnectedState) {
 }
 
 TEST(UiLayout, CoastTimerRunsOnceAfterCreationAndStops) {
-  uitest::MainWindowRig rig;
+  sim::ProgramRig rig;
   int coastEnds = 0;
-  winMain::CoastEndedHook = [&] { ++coastEnds; };
+  BoardModule counting;
+  counting.EndCoasting = [&] { ++coastEnds; };
+  BoardModules::Install("Tolvane Board", counting);
   winMain& w = rig.Open();
   EXPECT_EQ(w.tmrCoast->Mode(), platform::Timer::kModeMultiple);
-  uitest::MainWindowRig::Pump(2500);
+  sim::ProgramRig::Pump(2500);
   EXPECT_EQ(coastEnds, 1);
   EXPECT_EQ(w.tmrCoast->Mode(), platform::Timer::kModeOff);
-  winMain::CoastEndedHook = nullptr;
 }
 
 // A serial board, so that the port box and its links show too.
 TEST(UiLayout, ScreenshotInEnglish) {
-  uitest::MainWindowRig rig("[Target]\nBoard=PicoBoard\n");
+  sim::ProgramRig rig("[Target]\nBoard=PicoBoard\n");
   winMain& w = rig.Open();
   QDir().mkpath(VELTRIX_ARTIFACTS_DIR);
   const QString file = QString(VELTRIX_ARTIFACTS_DIR) + "/main_window_english.png";

@@ -5,7 +5,7 @@
 
 #include "core/LinkLabel.h"
 #include "ui/HardwareScan.h"
-#include "ui/main_window_rig.h"
+#include "sim/program_rig.h"
 #include "ui/winMain.h"
 
 namespace {
@@ -35,12 +35,12 @@ TEST(UiScan, ListingsDecideMessageAndPortText) {
        "Search for bluetooth", "/dev/rfcomm1:"},
       {"listing without the prefix", "PicoBoard", "/dev/ttyS0\n", "ls /dev/ttyUSB*", "Search for USB", "keep"},
   };
-  uitest::MainWindowRig rig;
+  sim::ProgramRig rig;
   winMain& w = rig.Open();
   w.popBoard->addItem("bb8");  // board text in another case
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.why);
-    const size_t shownBefore = rig.dialogs().size();
+    const size_t shownBefore = rig.dialogs.shown.size();
     rig.ChooseBoard(c.board);
     w.cboComPort->setEditText("before");
     std::string ran;
@@ -49,11 +49,13 @@ TEST(UiScan, ListingsDecideMessageAndPortText) {
       return platform::ShellResult{0, c.listing};
     };
     std::string portWhileShown;
-    rig.onDialog([&](const platform::MessageDialog&) { portWhileShown = w.cboComPort->currentText().toStdString(); });
+    rig.dialogs.onDialog = [&](const platform::MessageDialog&) {
+      portWhileShown = w.cboComPort->currentText().toStdString();
+    };
     w.lnkOpenDeviceManager->Action();
     EXPECT_EQ(ran, c.wantCommand);
-    ASSERT_EQ(rig.dialogs().size(), shownBefore + 1);
-    const platform::MessageDialog& shown = rig.dialogs().back();
+    ASSERT_EQ(rig.dialogs.shown.size(), shownBefore + 1);
+    const platform::MessageDialog& shown = rig.dialogs.shown.back();
     EXPECT_EQ(shown.title, c.wantTitle);
     EXPECT_EQ(portWhileShown, "before");  // the box changes only after the message
     const std::string want = std::string(c.wantPort) == "keep" ? "before" : c.wantPort;
@@ -66,7 +68,7 @@ TEST(UiScan, ListingsDecideMessageAndPortText) {
 }
 
 TEST(UiScan, BoardWithoutScanRunsNothing) {
-  uitest::MainWindowRig rig;
+  sim::ProgramRig rig;
   winMain& w = rig.Open();  // WeDo
   bool ran = false;
   HardwareScan::RunCommand = [&](const std::string&) {
@@ -75,12 +77,12 @@ TEST(UiScan, BoardWithoutScanRunsNothing) {
   };
   w.lnkOpenDeviceManager_Action();
   EXPECT_FALSE(ran);
-  EXPECT_TRUE(rig.dialogs().empty());
+  EXPECT_TRUE(rig.dialogs.shown.empty());
   HardwareScan::RunCommand = platform::ExecuteFixedCommandLine;
 }
 
 TEST(UiScan, DeviceNameCharacters) {
-  uitest::MainWindowRig rig;
+  sim::ProgramRig rig;
   winMain& w = rig.Open();
   EXPECT_TRUE(w.CharIsAlphaNumeric("/", ""));
   EXPECT_TRUE(w.CharIsAlphaNumeric("z", ""));

@@ -8,44 +8,44 @@
 #include "bridge/SocketHandler.h"
 #include "core/App.h"
 #include "core/Utility.h"
-#include "ui/main_window_rig.h"
+#include "sim/program_rig.h"
 #include "ui/winMain.h"
 
 namespace {
 
 TEST(UiStartUp, WithoutSettingsTheFirstBoardIsServed) {
-  uitest::MainWindowRig rig;
+  sim::ProgramRig rig;
   winMain& w = rig.Open();
   EXPECT_EQ(w.popBoard->currentText().toStdString(), "WeDo");
-  EXPECT_EQ(w.Socket->Port(), 17301);
+  EXPECT_EQ(w.Socket->Port(), 27301);
   EXPECT_TRUE(w.Socket->IsListening());
   EXPECT_TRUE(Utility::flgServerRunning);
-  EXPECT_EQ(w.windowTitle().toStdString(), "Veltrix(Mac) - Corvantis (17301)");
+  EXPECT_EQ(w.windowTitle().toStdString(), "Veltrix(Mac) - Corvantis (27301)");
   EXPECT_EQ(rig.StatusText(), "Not connected to WeDo");
-  EXPECT_TRUE(rig.dialogs().empty());
+  EXPECT_TRUE(rig.dialogs.shown.empty());
 }
 
 TEST(UiStartUp, SavedBoardIsSelectedAndServed) {
-  uitest::MainWindowRig rig("[Target]\nBoard=ev3\nPort8=/dev/rfcomm3\n");
+  sim::ProgramRig rig("[Target]\nBoard=ev3\nPort8=/dev/rfcomm3\n");
   winMain& w = rig.Open();
   EXPECT_EQ(w.popBoard->currentText().toStdString(), "EV3");
-  EXPECT_EQ(w.Socket->Port(), 17306);
+  EXPECT_EQ(w.Socket->Port(), 27306);
   EXPECT_TRUE(w.Socket->IsListening());
-  EXPECT_EQ(w.windowTitle().toStdString(), "Veltrix(Mac) - Corvantis (17306)");
+  EXPECT_EQ(w.windowTitle().toStdString(), "Veltrix(Mac) - Corvantis (27306)");
   EXPECT_EQ(rig.StatusText(), "Not connected to EV3");
   EXPECT_EQ(w.cboComPort->currentText().toStdString(), "/dev/rfcomm3");
 }
 
 TEST(UiStartUp, PortHeldByAnotherProgramIsReportedOnce) {
   QTcpServer other;
-  ASSERT_TRUE(other.listen(QHostAddress::LocalHost, 17301));
-  uitest::MainWindowRig rig;
+  ASSERT_TRUE(other.listen(QHostAddress::LocalHost, 27301));
+  sim::ProgramRig rig;
   winMain& w = rig.Open();
   EXPECT_FALSE(w.Socket->IsListening());
   EXPECT_FALSE(Utility::flgServerRunning);
-  ASSERT_EQ(rig.dialogs().size(), 1u);
-  EXPECT_NE(rig.dialogs()[0].message.find("17301"), std::string::npos);
-  EXPECT_EQ(rig.StatusText(), "Port 17301 is in use by another program");
+  ASSERT_EQ(rig.dialogs.shown.size(), 1u);
+  EXPECT_NE(rig.dialogs.shown[0].message.find("27301"), std::string::npos);
+  EXPECT_EQ(rig.StatusText(), "Port 27301 is in use by another program");
 
   // Once the port is free, choosing a board that uses it serves it again.
   other.close();
@@ -53,11 +53,11 @@ TEST(UiStartUp, PortHeldByAnotherProgramIsReportedOnce) {
   rig.ChooseBoard("WeDo");
   EXPECT_TRUE(w.Socket->IsListening());
   EXPECT_TRUE(Utility::flgServerRunning);
-  EXPECT_EQ(rig.dialogs().size(), 1u);
+  EXPECT_EQ(rig.dialogs.shown.size(), 1u);
 }
 
 TEST(UiStartUp, ClosingStoresBoardAndPortStopsTheServerAndSaves) {
-  uitest::MainWindowRig rig;
+  sim::ProgramRig rig;
   winMain& w = rig.Open();
   rig.ChooseBoard("EV3");
   w.cboComPort->setEditText("/dev/rfcomm7");

@@ -9,7 +9,7 @@
 
 #include "core/App.h"
 #include "ui/TemplateList.h"
-#include "ui/main_window_rig.h"
+#include "sim/program_rig.h"
 #include "ui/winMain.h"
 
 namespace {
@@ -49,7 +49,7 @@ namespace {
 
 // With the shipped templates beside the program (built with the projects).
 TEST(UiTemplateList, WindowSelectsTheBoardsTemplateAndOpensACopy) {
-  uitest::MainWindowRig rig("[Target]\nBoard=NXT\n");
+  sim::ProgramRig rig("[Target]\nBoard=NXT\n");
   winMain& w = rig.Open();
   if (w.popTemplateFiles->count() == 0) GTEST_SKIP() << "no templates beside the test program";
   EXPECT_TRUE(w.popTemplateFiles->isEnabled());
@@ -61,8 +61,8 @@ TEST(UiTemplateList, WindowSelectsTheBoardsTemplateAndOpensACopy) {
   EXPECT_EQ(w.popTemplateFiles->currentText().toStdString(), "WeDo2_template.sb2");
 
   w.btnOpenTemplateFile->click();
-  ASSERT_EQ(rig.opened().size(), 1u);
-  EXPECT_NE(rig.opened()[0].find("Untitled_001.sb2"), std::string::npos) << rig.opened()[0];
+  ASSERT_EQ(rig.opened.size(), 1u);
+  EXPECT_NE(rig.opened[0].find("Untitled_001.sb2"), std::string::npos) << rig.opened[0];
   EXPECT_EQ(App::useTemplate, "WeDo2_template");
 }
 

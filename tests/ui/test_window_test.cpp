@@ -5,14 +5,15 @@
 #include <QTimer>
 
 #include "core/App.h"
-#include "ui/main_window_rig.h"
+#include "bridge/BoardModules.h"
+#include "sim/program_rig.h"
 #include "ui/winMain.h"
 #include "ui/winTest.h"
 
 namespace {
 
 TEST(UiTestWindow, CaptionsFollowTheBoardInAnyCase) {
-  uitest::MainWindowRig rig;
+  sim::ProgramRig rig;
   rig.Open();
   const struct {
     const char* board;
@@ -38,10 +39,12 @@ TEST(UiTestWindow, CaptionsFollowTheBoardInAnyCase) {
 
 TEST(UiTestWindow, ButtonsAndClosingRunTheBoardsRow) {
   std::vector<std::string> calls;
-  TestRows::Install("NXT",
-                    {[&](int b) { calls.push_back("press " + std::to_string(b)); }, [&] { calls.push_back("close"); }});
-  uitest::MainWindowRig rig;
+  sim::ProgramRig rig;
   winMain& w = rig.Open();
+  BoardModule recording;
+  recording.TestButton = [&](int b) { calls.push_back("press " + std::to_string(b)); };
+  recording.TestClose = [&] { calls.push_back("close"); };
+  BoardModules::Install("NXT", recording);
   App::useBoard = "nxt";
   w.btnTest->setEnabled(true);
   QTimer::singleShot(20, [] {
@@ -53,7 +56,7 @@ TEST(UiTestWindow, ButtonsAndClosingRunTheBoardsRow) {
   w.btnTest->click();  // modal until closed
   EXPECT_EQ(calls, (std::vector<std::string>{"press 1", "press 3", "close"}));
 
-  // A board without a row: buttons do nothing.
+  // A board without test buttons: they do nothing.
   App::useBoard = "PicoBoard";
   winTest::instance().btn2->click();
   winTest::instance().btnClose->click();

@@ -1,16 +1,12 @@
 #include "boards/sphero/Sphero.h"
 
-#include <QPlainTextEdit>
-#include <QPushButton>
-
 #include "boards/sphero/SpheroSenders.h"
+#include "bridge/BoardHost.h"
 #include "bridge/ComLink.h"
+#include "bridge/SerialLink.h"
 #include "core/App.h"
 #include "core/Utility.h"
-#include "platform/event_loop.h"
-#include "platform/serial_port.h"
 #include "platform/timer.h"
-#include "ui/winMain.h"
 
 namespace Sphero {
 namespace {
@@ -19,9 +15,7 @@ namespace {
 // other too closely. Without an open port the packet is dropped, and the
 // editor's request is answered without a pause.
 void WritePacket(const std::string& packet) {
-  if (!Utility::sp || !ComLink::flgComPortOpen) return;
-  Utility::sp->Write(packet);
-  platform::SleepCurrentThread(kPacketPauseMs);
+  if (SerialLink::Sink().Send(packet)) SerialLink::Pause(kPacketPauseMs);
 }
 
 }  // namespace
@@ -42,28 +36,28 @@ void ComPort_Start() {
   habits.baudRate = kBaudRate;
   habits.cannotOpenMessage = "Cannot open serial port %1 (%2,N,8,1)";
   habits.unableToOpenStatus = "Unable to open serial port to %1";
-  if (!ComLink::ComPort_OpenShared(habits)) return;
+  if (!SerialLink::Open(habits)) return;
 
+  // The robot is never asked: an open port counts as the link.
   ComLink::flgComPortLinkEstablished = true;
   ComLink::SetCommsLinkStatus("Link established with %1", App::useBoard, false);
   ComLink::SetCommsLinkLed("Green");
-  winMain& w = winMain::instance();
-  w.btnTest->setEnabled(true);
-  w.txtDebug->setPlainText("Connected");
+  BoardHost::EnableTest(true);
+  BoardHost::ShowLive("Connected");
   PollTimer_Start();
 }
 
 void ComPort_Stop() {
   PollTimer_Stop();
-  winMain::instance().txtDebug->setPlainText(QString());
+  BoardHost::ShowLive("");
   if (!ComLink::flgComPortOpen) return;
   // A robot left rolling would roll on without its link.
   Senders().SendHeadingAndSpeed(0, 0);
-  Utility::sp->Close();
-  ComLink::flgComPortOpen = false;
-  ComLink::flgComPortLinkEstablished = false;
+  // The pause after the packet ran the event loop: the port may be gone.
+  if (!ComLink::flgComPortOpen) return;
+  SerialLink::Close();
   ComLink::SetCommsLinkStatus("Communication with %1 was disconnected", App::useBoard, false);
-  winMain::instance().ResetControls();
+  BoardHost::ResetControls();
 }
 
 void ComPort_DataReceived(const std::string&) {}
@@ -76,7 +70,5 @@ void PollTimer_Start() {
 void PollTimer_Stop() { Utility::tmr->setMode(platform::Timer::kModeOff); }
 
 void PollTimer_Ticked() {}
-
-int32_t Port() { return kPort; }
 
 }  // namespace Sphero

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "bridge/BoardModules.h"
+
 class SpheroSenders;
 
 namespace Sphero {
 
-constexpr int32_t kPort = 17307;
 constexpr int32_t kBaudRate = 115200;
 constexpr int kPollPeriodMs = 1000;
 // Eleven ticks of a sixtieth of a second after each packet.
@@ -24,10 +25,12 @@ void ComPort_DataReceived(const std::string& text);  // the robot's answers are 
 void PollTimer_Start();
 void PollTimer_Stop();
 void PollTimer_Ticked();
-int32_t Port();
 void HandleScratch(std::string& reply, const std::vector<std::string>& path);
 
 // The five senders over the serial port; each returns after the pause.
 const SpheroSenders& Senders();
+
+// The board's row for the bridge, the timed blocks and the test window.
+BoardModule Module();
 
 }  // namespace Sphero

@@ -91,4 +91,12 @@ void StopTimedBlock(const SpheroSenders& robot, const std::string& motorDescript
 
 void SendHeading(int32_t heading) { std::make_shared<OllieHeadingThread>(heading, true)->Run(); }
 
+void TestButton(const SpheroSenders& robot, int button) {
+  constexpr int32_t kTestHeading = 90;
+  if (button == 1) robot.SendTailLedOn();
+  if (button == 2) robot.SendTailLedOff();
+  if (button == 3) SendHeading(kTestHeading);
+  if (button == 4) std::make_shared<OllieRGBThread>()->Run();
+}
+
 }  // namespace SpheroCommands

@@ -3,6 +3,7 @@
 // lights and the motion timeout, each through the chosen robot's senders.
 // "poll" and "reset_all" differ between the serial Sphero and the BLE robots
 // and stay with each module.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,5 +22,9 @@ void StopTimedBlock(const SpheroSenders& robot, const std::string& motorDescript
 
 // The heading thread for a "setHeading" block, tail light first.
 void SendHeading(int32_t heading);
+
+// The test window's buttons: tail light on, tail light off, the heading
+// thread turning to 90 degrees, the colour test.
+void TestButton(const SpheroSenders& robot, int button);
 
 }  // namespace SpheroCommands

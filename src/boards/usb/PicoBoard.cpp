@@ -1,25 +1,16 @@
 #include "boards/usb/PicoBoard.h"
 
-#include <QPlainTextEdit>
-
 #include "boards/usb/picoboard_frame.h"
+#include "bridge/BoardHost.h"
 #include "bridge/ComLink.h"
+#include "bridge/SerialLink.h"
 #include "core/App.h"
 #include "core/Utility.h"
 #include "platform/serial_port.h"
 #include "platform/timer.h"
-#include "ui/winMain.h"
 
 namespace PicoBoard {
 namespace {
-
-// Closes the port for this link; the lamp and status are the caller's.
-void ClosePort() {
-  Utility::sp->ReadAll();  // what is left belongs to no request of ours
-  Utility::sp->Close();
-  ComLink::flgComPortOpen = false;
-  ComLink::flgComPortLinkEstablished = false;
-}
 
 void TakeFrame(const Frame& f) {
   if (!ComLink::flgComPortLinkEstablished) {
@@ -36,9 +27,7 @@ void TakeFrame(const Frame& f) {
   sValueSound = sScaleSound(f.value[kSound]);
   sValueSlider = sScaleAnalogue(f.value[kSlider]);
 
-  QPlainTextEdit* panel = winMain::instance().txtDebug;
-  panel->setPlainText(QString::fromStdString(PanelText(f)));
-  panel->setVisible(true);
+  BoardHost::ShowLive(PanelText(f));
 
   sBooleanValueResistanceD = sBooleanAnalogue(f.value[kResistanceD]);
   sBooleanValueResistanceC = sBooleanAnalogue(f.value[kResistanceC]);
@@ -61,16 +50,16 @@ void ComPort_Start() {
   // The board may have been sending before we opened it; half a frame
   // would shift every pair after it.
   habits.discardAfterOpen = true;
-  if (ComLink::ComPort_OpenShared(habits)) PollTimer_Start();
+  if (SerialLink::Open(habits)) PollTimer_Start();
 }
 
 void ComPort_Stop() {
   PollTimer_Stop();
-  winMain::instance().txtDebug->setPlainText(QString());
+  BoardHost::ShowLive("");
   if (!ComLink::flgComPortOpen) return;
-  ClosePort();
+  SerialLink::Close();
   ComLink::SetCommsLinkStatus("Communication with %1 was disconnected", App::useBoard, false);
-  winMain::instance().ResetControls();
+  BoardHost::ResetControls();
 }
 
 void ComPort_DataReceived(const std::string& text) {
@@ -96,20 +85,17 @@ void PollTimer_Stop() { Utility::tmr->setMode(platform::Timer::kModeOff); }
 void PollTimer_Ticked() {
   timeout -= Utility::tmr->Period();
   if (timeout > 0) {
-    Utility::sp->Write(std::string(1, kRequest));
+    SerialLink::Write(std::string_view(&kRequest, 1));
     return;
   }
   // Silent for the whole budget. Close the link, so that Connect opens the
   // port afresh: left open, Connect would do nothing and Disconnect would
   // find nothing to close.
   PollTimer_Stop();
-  if (ComLink::flgComPortOpen) ClosePort();
-  ComLink::flgComPortLinkEstablished = false;
+  SerialLink::Close();
   ComLink::SetCommsLinkStatus("The %1 is not communicating", App::useBoard, false);
   ComLink::SetCommsLinkLed("Yellow");
-  winMain::instance().ResetControls();
+  BoardHost::ResetControls();
 }
-
-int32_t Port() { return kPort; }
 
 }  // namespace PicoBoard

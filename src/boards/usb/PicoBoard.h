@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "bridge/BoardModules.h"
+
 namespace PicoBoard {
 
 // Bytes of the frame being collected, one character per byte.
@@ -20,10 +22,12 @@ inline std::string sValueButton, sValueLight, sValueSound, sValueSlider;
 inline std::string sBooleanValueResistanceA, sBooleanValueResistanceB, sBooleanValueResistanceC,
     sBooleanValueResistanceD, sBooleanValueButton;
 
-constexpr int32_t kPort = 17302;
 constexpr int32_t kBaudRate = 38400;
 constexpr int kPollPeriodMs = 200;
 constexpr int32_t kReplyBudgetMs = 2000;  // ten ticks without a frame
+
+// The row the bridge calls.
+BoardModule Module();
 
 // Board-module operations.
 void ComPort_Start();
@@ -32,7 +36,6 @@ void ComPort_DataReceived(const std::string& text);
 void PollTimer_Start();
 void PollTimer_Stop();
 void PollTimer_Ticked();
-int32_t Port();
 void HandleScratch(std::string& reply, const std::vector<std::string>& path);
 
 }  // namespace PicoBoard

@@ -1,21 +1,19 @@
 #include "boards/usb/WeDo.h"
 
 #include <QCoreApplication>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTimer>
 
 #include "boards/usb/MyMacHIDMBS.h"
 #include "boards/usb/wedo_input_report.h"
 #include "boards/usb/wedo_output_report.h"
 #include "boards/usb/wedo_outputs.h"
+#include "bridge/BoardHost.h"
 #include "bridge/ComLink.h"
 #include "core/App.h"
 #include "core/Foreign.h"
 #include "core/Utility.h"
 #include "platform/event_loop.h"
 #include "platform/timer.h"
-#include "ui/winMain.h"
 
 namespace WeDo {
 namespace {
@@ -51,7 +49,7 @@ void OutputReportFailed() {
   ComLink::flgComPortLinkEstablished = false;
   SayFailure("Failed to sendmessagememory to %1 Device", product, Foreign::vbCrLf + std::to_string(error));
   ComLink::SetCommsLinkStatus("Unable to connect to %1", App::useBoard, false);
-  winMain::instance().ResetControls();
+  BoardHost::ResetControls();
 }
 
 }  // namespace
@@ -68,13 +66,13 @@ void ComPort_Start() {
 
   if (!hub->FindHub()) {
     ComLink::SetCommsLinkStatus("Unable to find %1", App::useBoard, false);
-    winMain::instance().ResetControls();
+    BoardHost::ResetControls();
     return;
   }
   if (!hub->Connect()) {
     SayFailure("Failed to connect to %1 Device.", hub->Product());
     ComLink::SetCommsLinkStatus("Unable to connect to %1", App::useBoard, false);
-    winMain::instance().ResetControls();
+    BoardHost::ResetControls();
     return;
   }
   hub->InstallCallback();
@@ -87,7 +85,7 @@ void ComPort_Start() {
   ComLink::SetCommsLinkStatus("Link established with %1", App::useBoard, false);
   ComLink::SetCommsLinkLed("Green");
   ComLink::flgComPortLinkEstablished = true;
-  winMain::instance().btnTest->setEnabled(true);
+  BoardHost::EnableTest(true);
 }
 
 void ComPort_Stop() {
@@ -97,7 +95,7 @@ void ComPort_Stop() {
   PollTimer_Stop();
   ComLink::flgComPortLinkEstablished = false;
   ComLink::SetCommsLinkStatus("Communication with %1 was disconnected", App::useBoard, false);
-  winMain::instance().ResetControls();
+  BoardHost::ResetControls();
 }
 
 void ComPort_DataReceived(const std::string&) {
@@ -116,8 +114,6 @@ void PollTimer_Ticked() {
   PollTimer_Start();
 }
 
-int32_t Port() { return kPort; }
-
 void SendMotors() {
   const uint8_t driveA = DriveByte(MotorAOn, MotorAPower, MotorADir);
   const uint8_t driveB = DriveByte(MotorBOn, MotorBPower, MotorBDir);
@@ -127,8 +123,7 @@ void SendMotors() {
     return;
   }
   if (AnyCoasting()) {
-    winMain::instance().tmrCoast->setPeriod(kCoastPeriodMs);
-    winMain::instance().tmrCoast->setMode(platform::Timer::kModeMultiple);
+    BoardHost::StartCoastTimer(kCoastPeriodMs);
   }
 }
 
@@ -143,9 +138,7 @@ void ProcessInputReport(const std::string& report) {
   sensorB = decoded->sensorB;
   sValueTilt = decoded->found.sValueTilt;
   sValueDistance = decoded->found.sValueDistance;
-  QPlainTextEdit* panel = winMain::instance().txtDebug;
-  panel->setPlainText(QString::fromStdString(decoded->panel));
-  panel->setVisible(true);
+  BoardHost::ShowLive(decoded->panel);
 }
 
 void ReceivedReport(const std::string& report) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "bridge/BoardModules.h"
+
 class MyMacHIDMBS;
 
 namespace WeDo {
@@ -33,9 +35,11 @@ inline std::shared_ptr<MyMacHIDMBS> MacHIDHandle;
 // The latest input report; decoded on the next poll tick.
 inline std::string OldWedoBlock;
 
-constexpr int32_t kPort = 17301;
 constexpr int kPollPeriodMs = 100;
 constexpr int kCoastPeriodMs = 800;  // long enough for a motor at full power to run down
+
+// The row the bridge, the coast timer and the test window call.
+BoardModule Module();
 
 // Board-module operations.
 void ComPort_Start();
@@ -44,7 +48,6 @@ void ComPort_DataReceived(const std::string& text);
 void PollTimer_Start();
 void PollTimer_Stop();
 void PollTimer_Ticked();
-int32_t Port();
 void HandleScratch(std::string& reply, const std::vector<std::string>& path);
 
 // Hands the state of outputs A and B to the hub, when one is connected.

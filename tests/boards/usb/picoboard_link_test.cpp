@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "boards/usb/PicoBoard.h"
-#include "boards/usb/usb_rig.h"
+#include "sim/program_rig.h"
 #include "bridge/ComLink.h"
 #include "core/AutoSizePushButton.h"
 #include "sim/picoboard_sim.h"
+#include "platform/timer.h"
 #include "sim/test_app.h"
 #include "ui/winMain.h"
 
@@ -27,7 +28,7 @@ class PicoBoardLink : public ::testing::Test {
     return sim::pumpUntil([] { return ComLink::flgComPortLinkEstablished; }, 2s);
   }
 
-  usbtest::UsbRig rig;
+  sim::ProgramRig rig;
   sim::PicoBoardSim board;
 };
 
@@ -105,8 +106,12 @@ TEST_F(PicoBoardLink, HangUpIsReportedOnceAndLeavesThePortClosed) {
   Connect();
   ASSERT_TRUE(Linked());
   board.hangUp();
-  ASSERT_TRUE(sim::pumpUntil([&] { return rig.StatusText() == "The PicoBoard is not communicating"; }, 4s));
+  // The port's own event tells, well before the two-second reply budget would.
+  ASSERT_TRUE(sim::pumpUntil([&] { return rig.StatusText() == "The PicoBoard is not communicating"; }, 1s));
   EXPECT_FALSE(ComLink::flgComPortOpen);
+  EXPECT_FALSE(ComLink::flgComPortLinkEstablished);
+  EXPECT_EQ(winMain::instance().PollTimer->Mode(), platform::Timer::kModeOff);
+  EXPECT_EQ(rig.Lamp(), "Yellow");
   EXPECT_TRUE(rig.dialogs.shown.empty());
   EXPECT_TRUE(rig.ConnectShown());
 }

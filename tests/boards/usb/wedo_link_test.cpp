@@ -6,7 +6,7 @@
 #include "boards/usb/MyMacHIDMBS.h"
 #include "boards/usb/WeDo.h"
 #include "boards/usb/hex.h"
-#include "boards/usb/usb_rig.h"
+#include "sim/program_rig.h"
 #include "bridge/ComLink.h"
 #include "core/AutoSizePushButton.h"
 #include "core/Utility.h"
@@ -47,7 +47,7 @@ class WeDoLink : public ::testing::Test {
     ASSERT_TRUE(sim::pumpUntil([] { return WeDo::IDA == kMotor; }, 2s));
   }
 
-  usbtest::UsbRig rig;
+  sim::ProgramRig rig;
   sim::WeDoHubSim hub{rig.hid};
 };
 
@@ -74,7 +74,7 @@ TEST_F(WeDoLink, TicksDecodeTheLatestReportIntoThePanel) {
 }
 
 TEST(WeDoLinkWithoutHub, NoHubIsReportedWithoutAMessage) {
-  usbtest::UsbRig rig;
+  sim::ProgramRig rig;
   rig.Open();
   rig.hid.addDevice(0x0694, 4, "Some other LEGO device");
   rig.hid.addDevice(0x046d, 3, "A mouse");

@@ -1,0 +1,110 @@
+#include "sim/program_rig.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <fstream>
+#include <sstream>
+
+#include "app/InstallBoards.h"
+#include "bridge/BoardHost.h"
+#include "bridge/BoardModules.h"
+#include "bridge/ComLink.h"
+#include "bridge/SocketHandler.h"
+#include "core/App.h"
+#include "core/AutoSizePushButton.h"
+#include "core/BoardCatalogue.h"
+#include "core/Kestrom.h"
+#include "core/Utility.h"
+#include "core/WinApi.h"
+#include "platform/event_loop.h"
+#include "platform/shell.h"
+#include "sim/test_app.h"
+#include "ui/winMain.h"
+
+namespace sim {
+
+ProgramRig::ProgramRig(const std::string& settingsIni) : home_("rig"), hid((TestApp(), HidTestBackend::Install())) {
+  if (!settingsIni.empty()) std::ofstream(SettingsFile()) << settingsIni;
+  BoardCatalogue::testPortOffset = kTestPortOffset;
+  platform::SetOpenWithSystemHandler([this](const std::string& item) {
+    opened.push_back(item);
+    return true;
+  });
+}
+
+ProgramRig::~ProgramRig() {
+  Close();
+  // The single-instance lock lives in the private settings folder.
+  WinApi::CloseMutex();
+  platform::SetOpenWithSystemHandler(nullptr);
+  platform::SetHidBackend(nullptr);
+  BoardModules::RemoveAll();
+  BoardHost::Remove();
+  BoardCatalogue::testPortOffset = 0;
+}
+
+winMain& ProgramRig::Open() {
+  InstallBoards();
+  App::Event_Open();
+  return winMain::instance();
+}
+
+void ProgramRig::Close() {
+  if (!winMain::exists()) return;
+  winMain::instance().close();
+  App::Event_Close();
+}
+
+void ProgramRig::ChooseBoard(const std::string& board) {
+  QComboBox* list = winMain::instance().popBoard;
+  list->setCurrentIndex(list->findText(QString::fromStdString(board)));
+}
+
+void ProgramRig::Connect(const std::string& board, const std::string& port) {
+  winMain& w = winMain::instance();
+  ChooseBoard(board);
+  if (!port.empty()) w.cboComPort->setCurrentText(QString::fromStdString(port));
+  // What the board shows counts from here.
+  dialogs.shown.clear();
+  w.btnConnect->click();
+}
+
+void ProgramRig::Disconnect() { winMain::instance().btnDisconnect->click(); }
+
+int ProgramRig::HttpPort(const std::string& board) {
+  const BoardCatalogue::Board* row = BoardCatalogue::Find(board);
+  return row ? row->httpPort + kTestPortOffset : 0;
+}
+
+bool ProgramRig::ServesChosenBoard() const {
+  if (!winMain::exists() || !Utility::flgServerRunning) return false;
+  winMain& w = winMain::instance();
+  return w.Socket->Port() == HttpPort(w.popBoard->currentText().toStdString());
+}
+
+std::string ProgramRig::StatusText() const { return winMain::instance().txtLedStatus->text().toStdString(); }
+
+std::string ProgramRig::Lamp() const { return ComLink::LampColour(); }
+
+std::string ProgramRig::LiveText() const { return winMain::instance().txtDebug->toPlainText().toStdString(); }
+
+bool ProgramRig::ConnectShown() const {
+  winMain& w = winMain::instance();
+  return w.btnConnect->isVisibleTo(&w);
+}
+
+std::filesystem::path ProgramRig::SettingsFile() const { return home_.configFolder() / (Kestrom::AppName() + ".ini"); }
+
+std::string ProgramRig::ReadSettingsFile() const {
+  std::ifstream in(SettingsFile());
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void ProgramRig::Pump(int ms) {
+  platform::WaitUntil([] { return false; }, ms);
+}
+
+}  // namespace sim
