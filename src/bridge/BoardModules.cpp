@@ -23,6 +23,18 @@ std::optional<size_t> SlotOf(const std::string& name) {
 
 }  // namespace
 
+BoardModule Row(std::function<void()> ComPort_Start, std::function<void()> ComPort_Stop,
+                std::function<void()> PollTimer_Ticked, std::function<void(const std::string&)> ComPort_DataReceived,
+                std::function<void(std::string&, const std::vector<std::string>&)> HandleScratch) {
+  BoardModule m;
+  m.ComPort_Start = std::move(ComPort_Start);
+  m.ComPort_Stop = std::move(ComPort_Stop);
+  m.PollTimer_Ticked = std::move(PollTimer_Ticked);
+  m.ComPort_DataReceived = std::move(ComPort_DataReceived);
+  m.HandleScratch = std::move(HandleScratch);
+  return m;
+}
+
 bool Install(const std::string& boardName, BoardModule m) {
   auto slot = SlotOf(boardName);
   if (!slot) return false;

@@ -24,6 +24,12 @@ struct BoardModule {
 
 namespace BoardModules {
 
+// A row with the five link and request operations that every board module
+// names alike; the board adds the rest.
+BoardModule Row(std::function<void()> ComPort_Start, std::function<void()> ComPort_Stop,
+                std::function<void()> PollTimer_Ticked, std::function<void(const std::string&)> ComPort_DataReceived,
+                std::function<void(std::string&, const std::vector<std::string>&)> HandleScratch);
+
 // Installs (or replaces) the row of a board name of the catalogue; a name
 // the catalogue does not hold is refused (false), so a misspelt install
 // fails where it is made. "NXT" and "NXT with MotorControl22" are two names.

@@ -11,6 +11,7 @@
 #include "core/Foreign.h"
 #include "core/WinApi.h"
 #include "core_test_support.h"
+#include "sim/dialog_recorder.h"
 #include "platform/unhandled.h"
 
 namespace {
@@ -19,7 +20,7 @@ class CoreApp : public testing::Test {
  protected:
   void TearDown() override { WinApi::CloseMutex(); }
   coretest::TempHome home_;
-  coretest::DialogLog dialogs_;
+  sim::DialogRecorder dialogs_;
 };
 
 TEST_F(CoreApp, OpenAndCloseReadAndWriteTheSettings) {
@@ -33,7 +34,7 @@ TEST_F(CoreApp, OpenAndCloseReadAndWriteTheSettings) {
   EXPECT_LE(drawn, 10);
   EXPECT_FALSE(App::flgAnotherCopyRunning);
   EXPECT_EQ(App::useBoard, "EV3");
-  EXPECT_TRUE(dialogs_.shown().empty());
+  EXPECT_TRUE(dialogs_.shown.empty());
 
   App::useBoard = "PicoBoard";
   App::Event_Close();
@@ -51,8 +52,8 @@ TEST_F(CoreApp, SecondCopySaysSoAndLeavesTheSettingsAlone) {
   // QLockFile sees its own process as alive: a lock of this process counts as another copy.
   App::Event_Open();
   EXPECT_TRUE(App::flgAnotherCopyRunning);
-  ASSERT_EQ(dialogs_.shown().size(), 1u);
-  EXPECT_EQ(dialogs_.shown()[0].message, "Veltrix(Mac) is already running");
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  EXPECT_EQ(dialogs_.shown[0].message, "Veltrix(Mac) is already running");
   App::useBoard = "WeDo";
   App::Event_Close();
   EXPECT_EQ(coretest::ReadFile(home_ / "Veltrix(Mac).ini"), settings);
@@ -74,11 +75,11 @@ TEST_F(CoreApp, LockOfACopyThatDiedIsTakenOver) {
 
 TEST_F(CoreApp, UnhandledExceptionOffersQuitAndContinue) {
   App::Event_Open();
-  dialogs_.answer(platform::DialogResult::Cancel);
+  dialogs_.answers.push_back(platform::DialogResult::Cancel);
   // An exception escaping an event handler reaches the handler through the application.
   platform::ReportUnhandled(std::make_exception_ptr(std::runtime_error("disk on fire")));
-  ASSERT_EQ(dialogs_.shown().size(), 1u);
-  const platform::MessageDialog& shown = dialogs_.shown()[0];
+  ASSERT_EQ(dialogs_.shown.size(), 1u);
+  const platform::MessageDialog& shown = dialogs_.shown[0];
   EXPECT_EQ(shown.message, "Oops - Unhandled Exception");
   EXPECT_EQ(shown.explanation,
             std::string("disk on fire\n\nPlease send this information to ") + config::kSupportEmail + ".");
@@ -87,9 +88,9 @@ TEST_F(CoreApp, UnhandledExceptionOffersQuitAndContinue) {
 
   // Quit asks the event loop to end once it runs; the guard only keeps a
   // broken quit from hanging the test.
-  dialogs_.answer(platform::DialogResult::Action);
+  dialogs_.answers.push_back(platform::DialogResult::Action);
   EXPECT_TRUE(App::Event_UnhandledException(std::make_exception_ptr(42)));
-  EXPECT_NE(dialogs_.shown()[1].explanation.find("Unknown exception"), std::string::npos);
+  EXPECT_NE(dialogs_.shown[1].explanation.find("Unknown exception"), std::string::npos);
   QTimer::singleShot(10000, [] { QCoreApplication::exit(7); });
   EXPECT_EQ(QCoreApplication::exec(), 0);
 }

@@ -5,6 +5,7 @@
 
 #include "core/IniFile.h"
 #include "core_test_support.h"
+#include "sim/dialog_recorder.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ TEST_F(CoreIniFile, ValueWithALineBreakStaysOneLine) {
 }
 
 TEST_F(CoreIniFile, FailedWriteKeepsTheOldFileAndSaysSo) {
-  coretest::DialogLog dialogs;
+  sim::DialogRecorder dialogs;
   Use("[S]\nkeep=me\n");
   // A folder where the temporary file should go makes the replacement fail.
   const std::filesystem::path blocked = home_ / "blocked";
@@ -139,8 +140,8 @@ TEST_F(CoreIniFile, FailedWriteKeepsTheOldFileAndSaysSo) {
   IniFile_SetSection("S");
   IniFile_WriteString("new", "value");
   EXPECT_FALSE(IniFile_BlockWriteEnd());
-  ASSERT_EQ(dialogs.shown().size(), 1u);
-  EXPECT_NE(dialogs.shown()[0].message.find("Could not save the settings file"), std::string::npos);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_NE(dialogs.shown[0].message.find("Could not save the settings file"), std::string::npos);
 
   // The real case: the file stays byte for byte when its folder cannot be written.
   std::filesystem::permissions(home_.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
@@ -152,7 +153,7 @@ TEST_F(CoreIniFile, FailedWriteKeepsTheOldFileAndSaysSo) {
   std::filesystem::permissions(home_.path(), std::filesystem::perms::owner_all);
   if (!saved) {  // root may write anyway
     EXPECT_EQ(coretest::ReadFile(file_), "[S]\nkeep=me\n");
-    EXPECT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown.size(), 2u);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "core/LinkLabel.h"
 #include "core/PoFile.h"
 #include "core_test_support.h"
+#include "sim/dialog_recorder.h"
 
 namespace {
 
@@ -127,12 +128,12 @@ TEST_F(CoreWindowTranslation, TranslatesFromTheFirstEnglishCaptions) {
 }
 
 TEST(CoreMessageBox, NoteWithOneTranslatedOk) {
-  coretest::DialogLog dialogs;
+  sim::DialogRecorder dialogs;
   UseLanguageText("msgid \"OK\"\nmsgstr \"D'accord\"\n");
   Foreign::Say("Message", 0, "Veltrix");
   Foreign::Say("Message", 64, "Veltrix");
-  ASSERT_EQ(dialogs.shown().size(), 2u);
-  for (const platform::MessageDialog& shown : dialogs.shown()) {
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  for (const platform::MessageDialog& shown : dialogs.shown) {
     EXPECT_EQ(shown.message, "Message");
     EXPECT_EQ(shown.explanation, "");
     EXPECT_EQ(shown.title, "Veltrix");

@@ -4,12 +4,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <algorithm>
 #include <set>
 #include <string>
 
 #include "core/App.h"
+#include "core/BoardCatalogue.h"
 #include "core/Foreign.h"
 #include "platform/shell.h"
+#include "platform/text.h"
 #include "project_files.h"
 #include "projects/JSON_Parser.h"
 #include "projects/ProjectRewrite.h"
@@ -22,19 +25,24 @@ namespace {
 namespace fs = std::filesystem;
 using projects_test::ListArchive;
 
-// Board key (as the template list matches it), extension name, and the port
-// the board's server listens on: the editor finds the helper only there.
+// Board key (as the template list matches it), board name and extension
+// name. The extension's port is the board's in the catalogue: the editor
+// finds the helper only there.
 const struct {
   const char* key;
+  const char* board;
   const char* extensionName;
-  int port;
 } kBoards[] = {
-    {"WeDo", "WeDo", 17301},     {"PicoBoard", "PicoBoard", 17302},
-    {"NXT", "NXT", 17304},       {"NXT_with_MotorControl22", "NXT with MotorControl22", 17305},
-    {"EV3", "EV3", 17306},       {"Sphero", "Sphero", 17307},
-    {"SBrick", "SBrick", 17310}, {"WeDo2", "WeDo 2.0", 17311},
-    {"Ollie", "Ollie", 17312},   {"BB8", "BB8", 17313},
+    {"WeDo", "WeDo", "WeDo"},       {"PicoBoard", "PicoBoard", "PicoBoard (Veltrix)"},
+    {"NXT", "NXT", "NXT"},          {"NXT_with_MotorControl22", "NXT with MotorControl22", "NXT with MotorControl22"},
+    {"EV3", "EV3", "EV3"},          {"Sphero", "Sphero", "Sphero"},
+    {"SBrick", "SBrick", "SBrick"}, {"WeDo2", "WeDo 2.0", "WeDo 2.0"},
+    {"Ollie", "Ollie", "Ollie"},    {"BB8", "BB8", "BB8"},
 };
+
+// The editor's own extensions: one of these names in a project gets the
+// editor's built-in blocks, which never talk to us.
+const char* const kEditorBuiltIns[] = {"PicoBoard", "LEGO WeDo", "LEGO WeDo 2.0"};
 
 fs::path TemplateFile(const char* key) {
   return projects_test::TemplatesFolder() / (std::string(key) + "_template.sb2");
@@ -75,6 +83,17 @@ class ProjectShippedTemplates : public ::testing::Test {
   }
 };
 
+TEST_F(ProjectShippedTemplates, EveryBoardOfTheListHasATemplate) {
+  for (const BoardCatalogue::Board& row : BoardCatalogue::All()) {
+    if (row.listRow < 0) continue;
+    SCOPED_TRACE(row.name);
+    const auto listed = std::find_if(std::begin(kBoards), std::end(kBoards),
+                                     [&](const auto& b) { return platform::TextEquals(b.board, row.name); });
+    ASSERT_NE(listed, std::end(kBoards));
+    EXPECT_TRUE(fs::is_regular_file(TemplateFile(listed->key)));
+  }
+}
+
 TEST_F(ProjectShippedTemplates, EachBoardHasAWellFormedTemplate) {
   const std::set<std::string> kMembers = {"0.png", "0.wav", "1.svg", "1.wav", "2.svg", "3.png", "project.json"};
   for (const auto& board : kBoards) {
@@ -95,8 +114,13 @@ TEST_F(ProjectShippedTemplates, EachBoardHasAWellFormedTemplate) {
     EXPECT_EQ(text.find("\\\""), std::string::npos) << "an escaped quote would cut its string in two";
 
     QJsonObject extension = Extension(text);
-    EXPECT_EQ(extension["extensionName"].toString().toStdString(), board.extensionName);
-    EXPECT_EQ(extension["extensionPort"].toInt(), board.port);
+    const std::string name = extension["extensionName"].toString().toStdString();
+    EXPECT_EQ(name, board.extensionName);
+    EXPECT_NE(name.find(board.board), std::string::npos) << "the name keeps the board's";
+    for (const char* builtIn : kEditorBuiltIns) EXPECT_FALSE(platform::TextEquals(name, builtIn)) << builtIn;
+    const BoardCatalogue::Board* row = BoardCatalogue::Find(board.board);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(extension["extensionPort"].toInt(), row->httpPort);
     QJsonObject menus = extension["menus"].toObject();
     std::set<QString> listed = Strings(menus["translate"].toArray());
     std::set<QString> offered;

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -24,9 +25,18 @@
 
 namespace sim {
 
+int ProgramRig::TestPortOffset() {
+  static const int offset = [] {
+    const char* chosen = std::getenv("VELTRIX_TEST_PORT_OFFSET");
+    const int asked = chosen ? std::atoi(chosen) : 0;
+    return asked > 0 && asked < 40000 ? asked : 10000;
+  }();
+  return offset;
+}
+
 ProgramRig::ProgramRig(const std::string& settingsIni) : home_("rig"), hid((TestApp(), HidTestBackend::Install())) {
   if (!settingsIni.empty()) std::ofstream(SettingsFile()) << settingsIni;
-  BoardCatalogue::testPortOffset = kTestPortOffset;
+  BoardCatalogue::testPortOffset = TestPortOffset();
   platform::SetOpenWithSystemHandler([this](const std::string& item) {
     opened.push_back(item);
     return true;
@@ -74,7 +84,7 @@ void ProgramRig::Disconnect() { winMain::instance().btnDisconnect->click(); }
 
 int ProgramRig::HttpPort(const std::string& board) {
   const BoardCatalogue::Board* row = BoardCatalogue::Find(board);
-  return row ? row->httpPort + kTestPortOffset : 0;
+  return row ? row->httpPort + TestPortOffset() : 0;
 }
 
 bool ProgramRig::ServesChosenBoard() const {

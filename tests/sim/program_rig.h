@@ -23,8 +23,9 @@ class ProgramRig {
 
  public:
   // Board ports in tests: the program's own plus this, below the range the
-  // system hands out for outgoing connections.
-  static constexpr int kTestPortOffset = 10000;
+  // system hands out for outgoing connections. VELTRIX_TEST_PORT_OFFSET
+  // moves them elsewhere, so that two build trees can run their suites at once.
+  static int TestPortOffset();
 
   // settingsIni: the settings file's text before start-up; empty for none.
   explicit ProgramRig(const std::string& settingsIni = "");

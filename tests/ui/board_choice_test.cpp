@@ -44,7 +44,7 @@ TEST(UiBoardChoice, EachBoardSetsPortLabelAndControls) {
   for (const auto& b : kBoards) {
     SCOPED_TRACE(b.board);
     rig.ChooseBoard(b.board);
-    const int served = b.port + sim::ProgramRig::kTestPortOffset;
+    const int served = b.port + sim::ProgramRig::TestPortOffset();
     EXPECT_EQ(w.Socket->Port(), served);
     EXPECT_TRUE(w.Socket->IsListening());
     EXPECT_EQ(w.lblComPort->Text(), b.label);
@@ -77,12 +77,12 @@ TEST(UiBoardChoice, ServerMovesOnlyWhenThePortDiffers) {
   sim::ProgramRig rig;
   winMain& w = rig.Open();
   EXPECT_FALSE(ConnectionSurvivesChoice(rig, "NXT", "NXT with MotorControl22"));
-  EXPECT_EQ(w.Socket->Port(), 27305);
+  EXPECT_EQ(w.Socket->Port(), sim::ProgramRig::HttpPort("NXT with MotorControl22"));
   // "Tolvane Board" shares the Sphero's port; it is no row of the list, but
   // its text may still be shown.
   w.popBoard->addItem("Tolvane Board");
   EXPECT_TRUE(ConnectionSurvivesChoice(rig, "Sphero", "Tolvane Board"));
-  EXPECT_EQ(w.Socket->Port(), 27307);
+  EXPECT_EQ(w.Socket->Port(), sim::ProgramRig::HttpPort("Sphero"));
   EXPECT_TRUE(w.cboComPort->isHidden());
 }
 
@@ -92,12 +92,13 @@ TEST(UiBoardChoice, UnknownBoardTextKeepsPortAndLabel) {
   rig.ChooseBoard("SBrick");
   w.popBoard->addItem("Mystery");
   rig.ChooseBoard("Mystery");
-  EXPECT_EQ(w.Socket->Port(), 27310);
+  EXPECT_EQ(w.Socket->Port(), sim::ProgramRig::HttpPort("SBrick"));
   EXPECT_EQ(w.lblComPort->Text(), "BLED112 Serial Port");
   EXPECT_TRUE(w.lnkBLED112->isHidden());
   EXPECT_FALSE(w.cboComPort->isHidden());
   EXPECT_EQ(rig.StatusText(), "Not connected to Mystery");
-  EXPECT_EQ(w.windowTitle().toStdString(), "Veltrix(Mac) - Corvantis (27310)");
+  EXPECT_EQ(w.windowTitle().toStdString(),
+            "Veltrix(Mac) - Corvantis (" + std::to_string(sim::ProgramRig::HttpPort("SBrick")) + ")");
 }
 
 TEST(UiBoardChoice, RememberedPortIsAddedToTheComboAndSelected) {

@@ -54,7 +54,8 @@ TEST(UiLanguage, SwitchTranslatesTheWindowAndBack) {
   EXPECT_EQ(rig.StatusText(), Foreign::Foreign("Not connected to %1", {"PicoBoard"}));
   EXPECT_EQ(w.lblVersion->text().toStdString(), Foreign::Foreign("Veltrix Version %1", {"1.0.0"}));
   EXPECT_EQ(w.windowTitle().toStdString(),
-            Foreign::Foreign("Veltrix(Mac) - " + Foreign::Foreign("Corvantis") + " (27302)"));
+            Foreign::Foreign("Veltrix(Mac) - " + Foreign::Foreign("Corvantis") + " (" +
+                             std::to_string(sim::ProgramRig::HttpPort("PicoBoard")) + ")"));
 
   Choose(w, "English");
   EXPECT_EQ(w.btnConnect->text().toStdString(), "Connect");

@@ -17,10 +17,11 @@ TEST(UiStartUp, WithoutSettingsTheFirstBoardIsServed) {
   sim::ProgramRig rig;
   winMain& w = rig.Open();
   EXPECT_EQ(w.popBoard->currentText().toStdString(), "WeDo");
-  EXPECT_EQ(w.Socket->Port(), 27301);
+  EXPECT_EQ(w.Socket->Port(), sim::ProgramRig::HttpPort("WeDo"));
   EXPECT_TRUE(w.Socket->IsListening());
   EXPECT_TRUE(Utility::flgServerRunning);
-  EXPECT_EQ(w.windowTitle().toStdString(), "Veltrix(Mac) - Corvantis (27301)");
+  EXPECT_EQ(w.windowTitle().toStdString(),
+            "Veltrix(Mac) - Corvantis (" + std::to_string(sim::ProgramRig::HttpPort("WeDo")) + ")");
   EXPECT_EQ(rig.StatusText(), "Not connected to WeDo");
   EXPECT_TRUE(rig.dialogs.shown.empty());
 }
@@ -29,23 +30,25 @@ TEST(UiStartUp, SavedBoardIsSelectedAndServed) {
   sim::ProgramRig rig("[Target]\nBoard=ev3\nPort8=/dev/rfcomm3\n");
   winMain& w = rig.Open();
   EXPECT_EQ(w.popBoard->currentText().toStdString(), "EV3");
-  EXPECT_EQ(w.Socket->Port(), 27306);
+  EXPECT_EQ(w.Socket->Port(), sim::ProgramRig::HttpPort("EV3"));
   EXPECT_TRUE(w.Socket->IsListening());
-  EXPECT_EQ(w.windowTitle().toStdString(), "Veltrix(Mac) - Corvantis (27306)");
+  EXPECT_EQ(w.windowTitle().toStdString(),
+            "Veltrix(Mac) - Corvantis (" + std::to_string(sim::ProgramRig::HttpPort("EV3")) + ")");
   EXPECT_EQ(rig.StatusText(), "Not connected to EV3");
   EXPECT_EQ(w.cboComPort->currentText().toStdString(), "/dev/rfcomm3");
 }
 
 TEST(UiStartUp, PortHeldByAnotherProgramIsReportedOnce) {
   QTcpServer other;
-  ASSERT_TRUE(other.listen(QHostAddress::LocalHost, 27301));
+  ASSERT_TRUE(other.listen(QHostAddress::LocalHost, sim::ProgramRig::HttpPort("WeDo")));
   sim::ProgramRig rig;
   winMain& w = rig.Open();
   EXPECT_FALSE(w.Socket->IsListening());
   EXPECT_FALSE(Utility::flgServerRunning);
   ASSERT_EQ(rig.dialogs.shown.size(), 1u);
-  EXPECT_NE(rig.dialogs.shown[0].message.find("27301"), std::string::npos);
-  EXPECT_EQ(rig.StatusText(), "Port 27301 is in use by another program");
+  EXPECT_NE(rig.dialogs.shown[0].message.find(std::to_string(sim::ProgramRig::HttpPort("WeDo"))), std::string::npos);
+  EXPECT_EQ(rig.StatusText(),
+            "Port " + std::to_string(sim::ProgramRig::HttpPort("WeDo")) + " is in use by another program");
 
   // Once the port is free, choosing a board that uses it serves it again.
   other.close();

@@ -3,12 +3,7 @@
 namespace PicoBoard {
 
 BoardModule Module() {
-  BoardModule m;
-  m.ComPort_Start = ComPort_Start;
-  m.ComPort_Stop = ComPort_Stop;
-  m.PollTimer_Ticked = PollTimer_Ticked;
-  m.ComPort_DataReceived = ComPort_DataReceived;
-  m.HandleScratch = HandleScratch;
+  BoardModule m = BoardModules::Row(ComPort_Start, ComPort_Stop, PollTimer_Ticked, ComPort_DataReceived, HandleScratch);
   // The PicoBoard has no outputs, so a timed block has nothing to stop.
   m.StopTimedBlock = [](const std::string&) {};
   return m;

@@ -27,12 +27,7 @@ void TestClose() {
 }  // namespace
 
 BoardModule Module() {
-  BoardModule m;
-  m.ComPort_Start = ComPort_Start;
-  m.ComPort_Stop = ComPort_Stop;
-  m.PollTimer_Ticked = PollTimer_Ticked;
-  m.ComPort_DataReceived = ComPort_DataReceived;
-  m.HandleScratch = HandleScratch;
+  BoardModule m = BoardModules::Row(ComPort_Start, ComPort_Stop, PollTimer_Ticked, ComPort_DataReceived, HandleScratch);
   m.StopTimedBlock = [](const std::string& motorDescription) {
     SwitchOffSelection(motorDescription);
     SendMotors();
