@@ -1,10 +1,14 @@
 #include "app/InstallBoards.h"
 
+#include "bluetooth/BLE.h"
 #include "boards/sphero/InstallSpheroBoards.h"
 #include "boards/usb/InstallUsbBoards.h"
+#include "ui/winMain.h"
 
 // One line per board family.
 void InstallBoards() {
   InstallUsbBoards();
   InstallSpheroBoards();
+  // The main window's reset link restarts the BLE dongle.
+  winMain::ResetBLED112Hook = BLE::BLED112_Reset;
 }

@@ -92,14 +92,22 @@ void SetCommsLinkLed(const std::string& colour) {
 }
 
 void SetCommsLinkStatus(const std::string& status, const std::string& argument, bool force) {
-  if (!force && platform::TextEquals(status, useComPortStatus) && platform::TextEquals(argument, useComPortStatusArg))
-    return;
+  SetCommsLinkStatusArgs(status, argument.empty() ? std::vector<std::string>{} : std::vector<std::string>{argument},
+                         force);
+}
+
+void SetCommsLinkStatusArgs(const std::string& status, const std::vector<std::string>& arguments, bool force) {
+  const auto sameArguments = [&] {
+    if (arguments.size() != useComPortStatusArgs.size()) return false;
+    for (size_t i = 0; i < arguments.size(); ++i)
+      if (!platform::TextEquals(arguments[i], useComPortStatusArgs[i])) return false;
+    return true;
+  };
+  if (!force && platform::TextEquals(status, useComPortStatus) && sameArguments()) return;
   // The cache is complete before any control is touched: a control's update
   // may run the event loop, and a nested call must see the new pair.
   useComPortStatus = status;
-  useComPortStatusArg = argument;
-  const std::vector<std::string> arguments =
-      argument.empty() ? std::vector<std::string>{} : std::vector<std::string>{argument};
+  useComPortStatusArgs = arguments;
   ShownStatus() = Foreign::Foreign(status, arguments);
   const QString shown = QString::fromStdString(ShownStatus());
   if (Utility::ledCommsLinkStatus) Utility::ledCommsLinkStatus->setToolTip(shown);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // The board-independent link layer between the main window and the board
 // modules: it passes connect, disconnect, received serial text and poll ticks to
@@ -21,10 +22,11 @@ inline bool flgComPortOpen = false;
 // The chosen device answers; the boards set and clear it, the poll status line reads it.
 inline bool flgComPortLinkEstablished = false;
 
-// The status last shown (English template with "%1") and its argument; the
-// language chooser hands them back with force after a language change.
+// The status last shown (English template with "%1", "%2" ...) and its
+// arguments; the language chooser hands them back with force after a
+// language change.
 inline std::string useComPortStatus = "\"Com port link not opened\"";
-inline std::string useComPortStatusArg;
+inline std::vector<std::string> useComPortStatusArgs;
 
 inline std::function<void()> BleTickHook;
 
@@ -51,6 +53,9 @@ void SetCommsLinkLed(const std::string& colour);
 // unless status and argument equal (ignoring case) the pair last shown and
 // force is false. An empty argument passes no argument to the translation.
 void SetCommsLinkStatus(const std::string& status, const std::string& argument, bool force);
+// The same with several arguments, each filling its own placeholder, so that
+// a translation can place them (the address after a board's name).
+void SetCommsLinkStatusArgs(const std::string& status, const std::vector<std::string>& arguments, bool force);
 
 // The serial-open sequence that every serial board repeats in its
 // ComPort_Start, after it checked flgComPortOpen and reset its own state.

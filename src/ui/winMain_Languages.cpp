@@ -70,7 +70,7 @@ void winMain::popupLanguages_Change() {
     // the chosen board's own port text is the one that fits.
     if (const BoardCatalogue::Board* row = BoardCatalogue::Find(popBoard->currentText().toStdString()))
       lblComPort->SetText(Foreign::Foreign(row->portLabel));
-    ComLink::SetCommsLinkStatus(ComLink::useComPortStatus, ComLink::useComPortStatusArg, true);
+    ComLink::SetCommsLinkStatusArgs(ComLink::useComPortStatus, ComLink::useComPortStatusArgs, true);
   }
   popupLanguages->setVisible(false);
 }

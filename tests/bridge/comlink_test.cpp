@@ -104,21 +104,32 @@ TEST_F(BridgeLinkStatus, EmptyArgumentIsNoArgument) {
   // An argument given to a text without "%1" would be appended to it.
   ComLink::SetCommsLinkStatus("Press green button on top of WeDo 2.0...", "", false);
   EXPECT_EQ(field.text(), "Press green button on top of WeDo 2.0...");
-  EXPECT_EQ(ComLink::useComPortStatusArg, "");
+  EXPECT_TRUE(ComLink::useComPortStatusArgs.empty());
 }
 
 TEST_F(BridgeLinkStatus, CacheIsKeptBeforeTheControlsAreBound) {
   EXPECT_EQ(ComLink::useComPortStatus, "\"Com port link not opened\"");
   ComLink::SetCommsLinkStatus("Not connected to %1", "WeDo", false);
   EXPECT_EQ(ComLink::useComPortStatus, "Not connected to %1");
-  EXPECT_EQ(ComLink::useComPortStatusArg, "WeDo");
+  EXPECT_EQ(ComLink::useComPortStatusArgs, std::vector<std::string>{"WeDo"});
   ComLink::SetCommsLinkLed("Red");  // no lamp: nothing to colour
 
   Bind();
   ComLink::SetCommsLinkStatus("Not connected to %1", "WeDo", false);
   EXPECT_EQ(field.text(), "") << "the same pair is not shown again";
-  ComLink::SetCommsLinkStatus(ComLink::useComPortStatus, ComLink::useComPortStatusArg, true);
+  ComLink::SetCommsLinkStatusArgs(ComLink::useComPortStatus, ComLink::useComPortStatusArgs, true);
   EXPECT_EQ(field.text(), "Not connected to WeDo");
+}
+
+TEST_F(BridgeLinkStatus, EachArgumentFillsItsOwnPlaceholder) {
+  Bind();
+  ComLink::SetCommsLinkStatusArgs("Connected with %1 (%2)", {"SBrick", "AA:BB:CC:DD:EE:FF"}, false);
+  EXPECT_EQ(field.text(), "Connected with SBrick (AA:BB:CC:DD:EE:FF)");
+  field.clear();
+  ComLink::SetCommsLinkStatusArgs("Connected with %1 (%2)", {"sbrick", "aa:bb:cc:dd:ee:ff"}, false);
+  EXPECT_EQ(field.text(), "") << "the same status is not shown again";
+  ComLink::SetCommsLinkStatusArgs("Connected with %1 (%2)", {"SBrick", "11:22:33:44:55:66"}, false);
+  EXPECT_EQ(field.text(), "Connected with SBrick (11:22:33:44:55:66)");
 }
 
 TEST_F(BridgeLinkStatus, LampTakesTheThreeColoursByName) {

@@ -1,0 +1,168 @@
+// Frames in and out, and the waits for the dongle's answers.
+#include <deque>
+#include <list>
+#include <optional>
+
+#include "bluetooth/BLE.h"
+#include "bluetooth/bgapi_events.h"
+#include "bluetooth/ble_text.h"
+#include "bridge/SerialLink.h"
+
+namespace BLE {
+namespace {
+
+bgapi::Receiver receiver;
+// Bytes handed over but not yet through the receiver.
+std::deque<char> pending;
+
+// Each wait registers what it waits for before its command goes out: the
+// answer may come in the same read as anything before it.
+struct AwaitedResponse {
+  uint8_t cls = 0, id = 0;
+  std::optional<bgapi::Frame> response;
+};
+std::list<AwaitedResponse*> awaitedResponses;
+
+// Attribute-client procedures of one connection complete in the order they
+// started, so a completion belongs to the oldest one still running.
+struct AwaitedProcedure {
+  std::optional<uint16_t> result;
+};
+std::list<AwaitedProcedure*> awaitedProcedures;
+
+void ble_rsp(const bgapi::Frame& f) {
+  if (!bgapi::ResponseResult(f)) return;  // too short to say anything
+  for (AwaitedResponse* a : awaitedResponses) {
+    if (a->response || a->cls != f.cls || a->id != f.id) continue;
+    a->response = f;
+    return;
+  }
+}
+
+void ble_evt_connection_status_03_00(const bgapi::Frame& f) {
+  if (auto st = bgapi::DecodeConnectionStatus(f); st && st->Up()) flgConnected = true;
+}
+
+void ble_evt_connection_disconnected_03_04(const bgapi::Frame& f) {
+  auto ev = bgapi::DecodeDisconnected(f);
+  if (!ev) return;
+  flgConnected = false;
+  if (auto callback = onDeviceDisconnectedBLE) callback(ev->connection, ev->reason);
+}
+
+void ble_evt_attclient_procedure_completed_04_01(const bgapi::Frame& f) {
+  auto ev = bgapi::DecodeProcedureCompleted(f);
+  if (!ev) return;
+  for (AwaitedProcedure* p : awaitedProcedures) {
+    if (p->result) continue;
+    p->result = ev->result;
+    return;
+  }
+}
+
+void ble_evt_attclient_find_information_found_04_04(const bgapi::Frame& f) {
+  if (auto ev = bgapi::DecodeInformationFound(f)) listDescriptors[ev->handle] = ble::UuidText(ev->uuid);
+}
+
+void ble_evt_attclient_attribute_value_04_05(const bgapi::Frame& f) {
+  auto ev = bgapi::DecodeAttributeValue(f);
+  if (!ev) return;
+  if (ev->type == bgapi::AttributeValue::kRead || ev->type == bgapi::AttributeValue::kNotify) {
+    if (auto callback = onCharacteristicValueChangedBLE) callback(ev->connection, ev->handle, ev->value);
+    return;
+  }
+  if (ev->type != bgapi::AttributeValue::kReadByType || !discoveringCharacteristics) return;
+  if (auto declaration = bgapi::DecodeCharacteristicDeclaration(ev->value))
+    listCharacteristics[declaration->valueHandle] = ble::UuidText(declaration->uuid);
+}
+
+void ble_evt(const bgapi::Frame& f) {
+  switch (f.cls << 8 | f.id) {
+    case 0x0300:
+      return ble_evt_connection_status_03_00(f);
+    case 0x0304:
+      return ble_evt_connection_disconnected_03_04(f);
+    case 0x0401:
+      return ble_evt_attclient_procedure_completed_04_01(f);
+    case 0x0404:
+      return ble_evt_attclient_find_information_found_04_04(f);
+    case 0x0405:
+      return ble_evt_attclient_attribute_value_04_05(f);
+    case 0x0600:
+      return ble_evt_gap_scan_response_06_00(f);
+    default:
+      return;  // the boot event after a reset, and all the others
+  }
+}
+
+// Registers itself for the time of one wait.
+template <typename T>
+class Registration {
+ public:
+  Registration(std::list<T*>& list, T& item) : list_(list), it_(list.insert(list.end(), &item)) {}
+  ~Registration() { list_.erase(it_); }
+  Registration(const Registration&) = delete;
+  Registration& operator=(const Registration&) = delete;
+
+ private:
+  std::list<T*>& list_;
+  typename std::list<T*>::iterator it_;
+};
+
+}  // namespace
+
+void BLED112_DataReceived(std::string_view bytes) {
+  pending.insert(pending.end(), bytes.begin(), bytes.end());
+  // A handler that pumps the loop may bring more bytes: that nested call
+  // takes what is left of ours first, then its own, so the order holds and a
+  // wait inside a callback still sees its answer.
+  while (!pending.empty()) {
+    const auto b = static_cast<uint8_t>(pending.front());
+    pending.pop_front();
+    std::optional<bgapi::Frame> frame = receiver.Push(b);
+    if (!frame) continue;
+    if (frame->IsEvent())
+      ble_evt(*frame);
+    else
+      ble_rsp(*frame);
+  }
+}
+
+void rxFifo_Clear() {
+  receiver.Clear();
+  pending.clear();
+}
+
+bool WaitFor(const std::function<bool()>& done, int budgetMs) {
+  SerialLink::WaitFor(done, budgetMs);
+  return done();
+}
+
+void BLED112_Write(const std::string& frame) { SerialLink::Write(frame); }
+
+std::optional<bgapi::Frame> Request(const std::string& frame, int budgetMs) {
+  AwaitedResponse awaited;
+  if (frame.size() >= bgapi::kHeaderSize) {
+    awaited.cls = bgapi::GetU8(frame, 2);
+    awaited.id = bgapi::GetU8(frame, 3);
+  }
+  Registration<AwaitedResponse> reg(awaitedResponses, awaited);
+  BLED112_Write(frame);
+  WaitFor([&] { return awaited.response.has_value(); }, budgetMs);
+  return awaited.response;
+}
+
+bool Command(const std::string& frame, int budgetMs) {
+  const std::optional<bgapi::Frame> response = Request(frame, budgetMs);
+  return response && bgapi::ResponseResult(*response) == 0;
+}
+
+bool Procedure(const std::string& frame, int budgetMs) {
+  AwaitedProcedure procedure;
+  Registration<AwaitedProcedure> reg(awaitedProcedures, procedure);
+  if (!Command(frame, budgetMs)) return false;
+  WaitFor([&] { return procedure.result.has_value() || !flgConnected; }, budgetMs);
+  return procedure.result == 0;
+}
+
+}  // namespace BLE

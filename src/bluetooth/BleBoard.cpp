@@ -1,0 +1,176 @@
+#include "bluetooth/BleBoard.h"
+
+#include <algorithm>
+
+#include "bluetooth/BLE.h"
+#include "bridge/BoardHost.h"
+#include "bridge/ComLink.h"
+#include "bridge/SerialLink.h"
+#include "core/App.h"
+#include "core/Utility.h"
+#include "platform/dialogs.h"
+#include "platform/timer.h"
+
+namespace ble {
+namespace {
+
+// The BLE boards tell of a failed connect and a lost link in a plain box,
+// in English, as the dongle's own tools do.
+void PlainMessage(const std::string& text) {
+  platform::MessageDialog box;
+  box.message = text;
+  platform::ShowModal(box);
+}
+
+void PollTimer(int mode) {
+  if (!Utility::tmr) return;
+  if (mode != platform::Timer::kModeOff) Utility::tmr->setPeriod(BleBoard::kPollPeriodMs);
+  Utility::tmr->setMode(mode);
+}
+
+}  // namespace
+
+BleBoard::BleBoard(BleBoardTraits traits) : traits_(std::move(traits)) {}
+
+BoardModule BleBoard::Module() {
+  BoardModule m;
+  m.ComPort_Start = [this] { ComPort_Start(); };
+  m.ComPort_Stop = [this] { ComPort_Stop(); };
+  m.ComPort_DataReceived = [this](const std::string& text) { ComPort_DataReceived(text); };
+  m.PollTimer_Ticked = [this] { PollTimer_Ticked(); };
+  return m;
+}
+
+void BleBoard::ComPort_Start() {
+  if (ComLink::flgComPortOpen) return;
+  BLE::rxFifo_Clear();
+  ComLink::flgComPortLinkEstablished = false;
+  ComLink::SerialOpenHabits habits;
+  habits.baudRate = kBaudRate;
+  habits.flushAfterPrefixedName = true;
+  // Whatever the dongle sent before we opened is half a frame at best.
+  habits.discardAfterOpen = true;
+  if (!SerialLink::Open(habits)) return;
+
+  if (traits_.resetAll) traits_.resetAll();
+  Chrome::AddDelegates([this](const bgapi::ScanResponse& r) { return onDeviceAdded(r); },
+                       [this](int32_t connection, int32_t reason) { onDeviceDisconnected(connection, reason); },
+                       traits_.valueChanged);
+  timePoll = kConnectingPassMs;
+  PollTimer(platform::Timer::kModeMultiple);
+  if (!traits_.statusBeforeScan.empty()) ComLink::SetCommsLinkStatus(traits_.statusBeforeScan, "", false);
+
+  const std::string address = Chrome::ScanForDevice();
+  // Every step waits with the loop running: the dongle may have been
+  // unplugged meanwhile, and the lost link is then already reported.
+  if (!ComLink::flgComPortOpen) return;
+  if (address.empty()) return Fail(traits_.notFoundText);
+
+  ComLink::SetCommsLinkStatus("Configuring %1, please wait...", App::useBoard, false);
+  ComLink::SetCommsLinkLed("Green");
+  if (!Chrome::Connect(address, traits_.addressType)) return Fail("Failed to connect");
+  if (!ComLink::flgComPortOpen) return;
+  if (!Chrome::DiscoverCharacteristics()) return Fail("failed to discover characteristics");
+  if (!ComLink::flgComPortOpen) return;
+  if (!Chrome::DiscoverDescriptors()) return Fail("failed to discover descriptors");
+  if (!ComLink::flgComPortOpen) return;
+  if (traits_.setUp) {
+    const std::string failure = traits_.setUp();
+    if (!ComLink::flgComPortOpen) return;
+    if (!failure.empty()) {
+      // A set-up that failed leaves no connection behind on the dongle.
+      stopping_ = true;
+      Chrome::Disconnect();
+      stopping_ = false;
+      return Fail(failure);
+    }
+  }
+  GUI_Connect(address);
+  if (traits_.passSoonAfterConnect) timePoll = kPassEveryMs;
+}
+
+void BleBoard::Fail(const std::string& text) {
+  PlainMessage(text);
+  PollTimer(platform::Timer::kModeOff);
+  GUI_Disconnect();
+}
+
+void BleBoard::ComPort_Stop() {
+  // The user or the program's close ends the link: no news to tell.
+  stopping_ = true;
+  Chrome::Disconnect();
+  stopping_ = false;
+  GUI_Disconnect();
+}
+
+void BleBoard::ComPort_DataReceived(const std::string& text) { BLE::BLED112_DataReceived(text); }
+
+void BleBoard::GUI_Connect(const std::string& address) {
+  ComLink::SetCommsLinkStatusArgs("Connected with %1 (%2)", {App::useBoard, address}, false);
+  ComLink::SetCommsLinkLed("Green");
+  ComLink::flgComPortLinkEstablished = true;
+  linkUp_ = true;
+  GUI_Update();
+  BoardHost::EnableTest(true);
+}
+
+void BleBoard::GUI_Disconnect() {
+  linkUp_ = false;
+  ComLink::SetCommsLinkStatus("Communication with %1 was disconnected", App::useBoard, false);
+  BoardHost::ResetControls();
+  PollTimer(platform::Timer::kModeOff);
+  SerialLink::Close();
+}
+
+void BleBoard::GUI_Update() {
+  if (traits_.liveText) BoardHost::ShowLive(traits_.liveText());
+}
+
+void BleBoard::onDeviceDisconnected(int32_t, int32_t reason) {
+  // Only a link that stood and went without being asked is news; a device
+  // lost while connecting fails that step.
+  if (!linkUp_ || stopping_) return;
+  GUI_Disconnect();
+  PlainMessage("Communication with " + App::useBoard + " was disconnected \rCode: " + std::to_string(reason));
+}
+
+void BleBoard::PollTimer_Ticked() {
+  if (timePoll > 0) timePoll = std::max<int32_t>(0, timePoll - (Utility::tmr ? Utility::tmr->Period() : 0));
+  if (timePoll >= 1) return;
+  timePoll = kPassEveryMs;
+  writeOutputs();
+}
+
+void BleBoard::writeOutputs() {
+  if (!Chrome::IsConnected()) return;
+  if (updateInProgress) {
+    SendSoon();
+    return;
+  }
+  struct InProgress {
+    bool& flag;
+    explicit InProgress(bool& f) : flag(f) { flag = true; }
+    ~InProgress() { flag = false; }
+  } inProgress(updateInProgress);
+  if (traits_.writes && traits_.writes()) GUI_Update();
+}
+
+std::string BleBoard::onDeviceAdded(const bgapi::ScanResponse& report) const {
+  bool accepted = false;
+  std::string name;
+  for (const AdStructure& s : AdStructures(report.data)) {
+    if (s.type == kAdCompleteLocalName) {
+      name = std::string(s.data);
+      continue;
+    }
+    if (!traits_.accepts) continue;
+    if (std::optional<std::string> fixed = traits_.accepts(s)) {
+      accepted = true;
+      if (!fixed->empty()) name = *fixed;
+    }
+  }
+  if (!accepted) return "";
+  return name.empty() ? "?" : name;
+}
+
+}  // namespace ble

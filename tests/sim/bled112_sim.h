@@ -1,0 +1,125 @@
+#pragma once
+// A BLED112 dongle on a pseudo-terminal, speaking BGAPI as the dongle does.
+// It decodes the command frames the program writes with its own reader
+// (written from the BGAPI layout), answers each with its response and plays
+// the events of a scan, a connection, GATT discovery, writes, notifications
+// and disconnection for the peripherals in its range (sim::BlePeripheral).
+//
+// Faults a test can play: refuse a command with a non-zero result, stay
+// silent on a command (or on all of them: PtyDevice::Mode::Silent), fail a
+// procedure, drop the link, unplug (hangUp), and hand frames over cut in
+// pieces or several in one write.
+#include <QTimer>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sim/ble_peripheral.h"
+#include "sim/pty_device.h"
+
+namespace sim {
+
+// BGAPI errors the dongle gives.
+constexpr uint16_t kBgWrongState = 0x0181;  // e.g. end procedure when none runs
+constexpr uint16_t kBgNotConnected = 0x0186;
+constexpr uint16_t kBgTimeout = 0x0185;
+// Disconnection reasons.
+constexpr uint16_t kLinkSupervisionTimeout = 0x0208;
+constexpr uint16_t kTerminatedByLocalHost = 0x0216;
+
+class Bled112Sim : public PtyDevice {
+ public:
+  // A command by class and id, as BGAPI numbers them (6/3 is gap_connect_direct).
+  using CommandId = std::pair<uint8_t, uint8_t>;
+
+  struct Command {
+    uint8_t cls = 0, id = 0;
+    std::string payload;
+    bool Is(uint8_t c, uint8_t i) const { return cls == c && id == i; }
+  };
+
+  Bled112Sim();
+  ~Bled112Sim() override;
+
+  // Puts a peripheral in range; it must outlive the simulator or be removed.
+  void Add(BlePeripheral& p);
+  void Remove(BlePeripheral& p);
+
+  // --- Faults ---
+  // Answer these commands with this result instead of theirs.
+  std::map<CommandId, uint16_t> refuse;
+  // Give these commands no response at all.
+  std::set<CommandId> silentOn;
+  // End these attribute-client procedures (4/2, 4/3, 4/5) with this result.
+  std::map<CommandId, uint16_t> failProcedure;
+  // Frames go out in pieces of these sizes (used in turn), a few ms apart.
+  std::vector<size_t> pieces;
+  // All frames answering one command go out in one write.
+  bool joinFrames = false;
+
+  // The connection handle the next connect gets.
+  uint8_t nextConnection = 0;
+  // How often the peripherals advertise while scanning.
+  int advertiseEveryMs = 50;
+
+  // The link to the connected peripheral drops, as when it goes out of range.
+  void DropLink(uint16_t reason = kLinkSupervisionTimeout);
+  // Sends bytes as they are: garbage, or a frame a test wrote by hand.
+  void SendRaw(const std::string& bytes);
+
+  // --- What happened ---
+  const std::vector<Command>& commands() const { return commands_; }
+  int CountOf(uint8_t cls, uint8_t id) const;
+  bool scanning() const { return scanning_; }
+  BlePeripheral* connected() const { return connected_; }
+  uint8_t connection() const { return connection_; }
+  int resets() const { return resets_; }
+
+  // Called by BlePeripheral::Notify.
+  bool SendNotification(BlePeripheral& p, uint16_t handle, const std::string& value);
+
+ protected:
+  void onBytes(const std::string& bytes) override;
+
+ private:
+  void Take(const Command& c);
+  void Respond(const Command& c, const std::string& payload);
+  void Event(uint8_t cls, uint8_t id, const std::string& payload);
+  void Flush();
+  void SendOut(const std::string& bytes);
+  void DrainPieces();
+  void AdvertiseRound();
+  void Disconnected(uint16_t reason);
+  void CompleteProcedure(const Command& c, uint16_t result, uint16_t handle);
+  BlePeripheral* PeripheralAt(const std::string& address) const;
+  void StopScanning();
+
+  // Commands and procedures.
+  void Reset();
+  void Disconnect(const Command& c);
+  void ReadByType(const Command& c);
+  void FindInformation(const Command& c);
+  void AttributeWrite(const Command& c, bool withResponse);
+  void Discover(const Command& c);
+  void ConnectDirect(const Command& c);
+  void EndProcedure(const Command& c);
+
+  std::string rx_;  // bytes of a command not yet whole
+  std::vector<Command> commands_;
+  std::vector<BlePeripheral*> peripherals_;
+  std::vector<std::string> batch_;  // frames of the answer being built
+  std::string outQueue_;  // what waits to go out in pieces
+  size_t nextPiece_ = 0;
+  QTimer pieceTimer_;
+  QTimer advertiseTimer_;
+  bool scanning_ = false;
+  bool connecting_ = false;  // a connect waits for its peripheral
+  BlePeripheral* connected_ = nullptr;
+  uint8_t connection_ = 0;
+  int resets_ = 0;
+};
+
+}  // namespace sim
