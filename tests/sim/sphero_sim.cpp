@@ -57,23 +57,13 @@ std::string SpheroSimpleResponse(uint8_t code, uint8_t seq) {
   return out;
 }
 
-std::string SpheroSim::packetBytes() const {
-  std::string out;
-  for (const Seen& s : packets_) out += s.command.raw;
-  return out;
-}
-
-void SpheroSim::clear() {
-  packets_.clear();
-  rejected_ = outOfStep_ = answered_ = 0;
-}
-
-void SpheroSim::onBytes(const std::string& bytes) {
+std::vector<SpheroPacketLog::Owed> SpheroPacketLog::Take(const std::string& bytes) {
+  std::vector<Owed> owed;
   rx_ += bytes;
   for (;;) {
     SpheroCommand c;
     const SpheroTake t = TakeSpheroCommand(rx_, c);
-    if (t == SpheroTake::NeedMore) return;
+    if (t == SpheroTake::NeedMore) return owed;
     if (t == SpheroTake::OutOfStep) {
       ++outOfStep_;
       continue;
@@ -83,10 +73,30 @@ void SpheroSim::onBytes(const std::string& bytes) {
       packets_.push_back({c, NowMs()});
     else
       ++rejected_;
-    if (c.wantsAnswer()) {
-      send(SpheroSimpleResponse(good ? kSpheroOk : kSpheroBadChecksum, c.seq));
-      ++answered_;
-    }
+    if (c.wantsAnswer()) owed.push_back({good ? kSpheroOk : kSpheroBadChecksum, c.seq});
+  }
+}
+
+std::string SpheroPacketLog::packetBytes() const {
+  std::string out;
+  for (const Seen& s : packets_) out += s.command.raw;
+  return out;
+}
+
+void SpheroPacketLog::clear() {
+  packets_.clear();
+  rejected_ = outOfStep_ = 0;
+}
+
+void SpheroSim::clear() {
+  log_.clear();
+  answered_ = 0;
+}
+
+void SpheroSim::onBytes(const std::string& bytes) {
+  for (const SpheroPacketLog::Owed& o : log_.Take(bytes)) {
+    send(SpheroSimpleResponse(o.code, o.seq));
+    ++answered_;
   }
 }
 

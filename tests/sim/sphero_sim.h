@@ -43,12 +43,23 @@ constexpr uint8_t kSpheroBadChecksum = 0x02;
 // The simple response: FF FF MRSP SEQ 01 CHK, the checksum over MRSP, SEQ and DLEN.
 std::string SpheroSimpleResponse(uint8_t code, uint8_t seq);
 
-class SpheroSim : public PtyDevice {
+// The robot's side of the packets: cuts what arrives into packets, records
+// the good ones with their arrival time and counts the bad ones. The serial
+// robot feeds it the line; the BLE robots each written value.
+class SpheroPacketLog {
  public:
   struct Seen {
     SpheroCommand command;
     int64_t atMs;  // steady clock, milliseconds
   };
+  // What a packet that asked for an answer is owed.
+  struct Owed {
+    uint8_t code;
+    uint8_t seq;
+  };
+
+  // Takes bytes; the answers owed, in order.
+  std::vector<Owed> Take(const std::string& bytes);
 
   // Good packets in the order they arrived.
   const std::vector<Seen>& packets() const { return packets_; }
@@ -58,6 +69,23 @@ class SpheroSim : public PtyDevice {
   int rejected() const { return rejected_; }
   // Bytes dropped to find the start of a packet again.
   int outOfStep() const { return outOfStep_; }
+  void clear();
+
+ private:
+  std::string rx_;
+  std::vector<Seen> packets_;
+  int rejected_ = 0;
+  int outOfStep_ = 0;
+};
+
+class SpheroSim : public PtyDevice {
+ public:
+  using Seen = SpheroPacketLog::Seen;
+
+  const std::vector<Seen>& packets() const { return log_.packets(); }
+  std::string packetBytes() const { return log_.packetBytes(); }
+  int rejected() const { return log_.rejected(); }
+  int outOfStep() const { return log_.outOfStep(); }
   // Responses sent back.
   int answered() const { return answered_; }
   void clear();
@@ -66,10 +94,7 @@ class SpheroSim : public PtyDevice {
   void onBytes(const std::string& bytes) override;
 
  private:
-  std::string rx_;
-  std::vector<Seen> packets_;
-  int rejected_ = 0;
-  int outOfStep_ = 0;
+  SpheroPacketLog log_;
   int answered_ = 0;
 };
 
