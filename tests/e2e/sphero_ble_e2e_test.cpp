@@ -88,11 +88,11 @@ TEST_P(SpheroBleEndToEnd, CommandsReachTheRobotAtTheNextTick) {
 TEST_P(SpheroBleEndToEnd, BackLightForATimeIsBusyUntilItEnds) {
   e2e::PollLoop poll(sim::ProgramRig::HttpPort(GetParam().board));
   ASSERT_TRUE(poll.waitForAnswer(Poll("0"))) << e2e::Visible(poll.latest());
-  EXPECT_EQ(Command("/setTailLightOnFor/21/1"), toHex(kTailOn));
   const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Command("/setTailLightOnFor/21/1"), toHex(kTailOn));
   EXPECT_TRUE(poll.waitForAnswer(Poll("0", "21"), 1000)) << e2e::Visible(poll.latest());
   EXPECT_TRUE(poll.waitForAnswer(Poll("0"), 3000)) << e2e::Visible(poll.latest());
-  EXPECT_GE(std::chrono::steady_clock::now() - start, 800ms);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 950ms);
   EXPECT_TRUE(sim::pumpUntil([&] { return robot.log().packets().size() == 2; }, 1s));
   EXPECT_EQ(toHex(robot.log().packetBytes()), toHex(kTailOn + kTailOff));
   EXPECT_EQ(poll.failures(), 0);

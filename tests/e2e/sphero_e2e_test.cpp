@@ -83,11 +83,11 @@ TEST_F(SpheroEndToEnd, CommandsBecomePacketsOnTheLine) {
 TEST_F(SpheroEndToEnd, BackLightForATimeIsBusyUntilItEnds) {
   e2e::PollLoop poll(kSpheroPort);
   ASSERT_TRUE(poll.waitForAnswer(Poll("100"))) << e2e::Visible(poll.latest());
-  EXPECT_EQ(Command("/setTailLightOnFor/17/1"), toHex(kTailOn));
   const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Command("/setTailLightOnFor/17/1"), toHex(kTailOn));
   EXPECT_TRUE(poll.waitForAnswer(Poll("100", "17"), 1000)) << e2e::Visible(poll.latest());
   EXPECT_TRUE(poll.waitForAnswer(Poll("100"), 3000)) << e2e::Visible(poll.latest());
-  EXPECT_GE(std::chrono::steady_clock::now() - start, 900ms);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 950ms);
   EXPECT_EQ(toHex(robot.packetBytes()), toHex(kTailOn + kTailOff));
   EXPECT_EQ(poll.failures(), 0);
 }

@@ -3,8 +3,7 @@
 // winning, the poll, timed blocks, the end of the link and robot recognition.
 #include <gtest/gtest.h>
 
-#include "boards/sphero/BB8.h"
-#include "boards/sphero/Ollie.h"
+#include "boards/sphero/OllieBB8.h"
 #include "boards/sphero/chooser_answer.h"
 #include "boards/usb/hex.h"
 #include "bridge/BoardModules.h"
