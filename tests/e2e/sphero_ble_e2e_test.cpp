@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "boards/sphero/chooser_answer.h"
+#include "boards/sphero/sphero_wire.h"
 #include "boards/usb/hex.h"
 #include "e2e/poll_loop.h"
 #include "sim/ble_sphero_peripherals.h"
@@ -16,10 +17,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using sim::SpheroBlePeripheral;
-
-const std::string kStop = hex("FF FF 02 30 00 05 00 00 00 01 C7");
-const std::string kTailOn = hex("FF FF 02 21 04 02 FF D7");
-const std::string kTailOff = hex("FF FF 02 21 04 02 00 D6");
+using spherotest::kStop;
+using spherotest::kTailOff;
+using spherotest::kTailOn;
 
 struct Robot {
   const char* board;

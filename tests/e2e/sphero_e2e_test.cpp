@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "boards/sphero/sphero_wire.h"
 #include "boards/usb/hex.h"
 #include "e2e/poll_loop.h"
 #include "sim/editor_client.h"
@@ -16,14 +17,13 @@
 namespace {
 
 using namespace std::chrono_literals;
+using spherotest::kRgbOff;
+using spherotest::kStop;
+using spherotest::kTailOff;
+using spherotest::kTailOn;
 
 // The Sphero's port in tests, beside any copy of the program that runs here.
 const int kSpheroPort = sim::ProgramRig::HttpPort("Sphero");
-
-const std::string kStop = hex("FF FF 02 30 00 05 00 00 00 01 C7");
-const std::string kRgbOff = hex("FF FF 02 20 01 05 00 00 00 FF D8");
-const std::string kTailOn = hex("FF FF 02 21 04 02 FF D7");
-const std::string kTailOff = hex("FF FF 02 21 04 02 00 D6");
 
 std::string Poll(const std::string& speed, const std::string& busy = "") {
   std::string out = "_success Sphero is connected\r\nspeed " + speed + "\r\n";

@@ -5,6 +5,7 @@
 
 #include "boards/sphero/OllieBB8.h"
 #include "boards/sphero/chooser_answer.h"
+#include "boards/sphero/sphero_wire.h"
 #include "boards/usb/hex.h"
 #include "bridge/BoardModules.h"
 #include "bridge/ComLink.h"
@@ -19,12 +20,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using sim::SpheroBlePeripheral;
-
-const std::string kStop = hex("FF FF 02 30 00 05 00 00 00 01 C7");
-const std::string kRgbRed = hex("FF FF 02 20 01 05 FF 00 00 FF D9");
-const std::string kRgbOff = hex("FF FF 02 20 01 05 00 00 00 FF D8");
-const std::string kTailOn = hex("FF FF 02 21 04 02 FF D7");
-const std::string kTailOff = hex("FF FF 02 21 04 02 00 D6");
+using spherotest::kRgbOff;
+using spherotest::kRgbRed;
+using spherotest::kStop;
+using spherotest::kTailOff;
+using spherotest::kTailOn;
 
 class SpheroBle : public ::testing::Test {
  protected:
@@ -92,11 +92,7 @@ TEST_F(SpheroBle, CommandsQueueAndTheNewestPacketWins) {
   Connect("Ollie", ollie);
   WaitForPackets(ollie, 1);
   ollie.log().clear();
-  const struct {
-    const char* why;
-    std::vector<std::string> path;
-    std::string want;
-  } kCases[] = {
+  const spherotest::CommandCase kCases[] = {
       {"roll", {"setHeadingAndSpeed", "300", "50"}, hex("FF FF 02 30 00 05 32 01 2C 01 68")},
       {"colour then tail light in one tick: only the tail light", {"setColor", "red"}, ""},
       {"", {"setTailLightOnOrOff", "on"}, kTailOn},

@@ -5,6 +5,7 @@
 
 #include "boards/sphero/Sphero.h"
 #include "boards/sphero/SpheroSenders.h"
+#include "boards/sphero/sphero_wire.h"
 #include "boards/usb/hex.h"
 #include "bridge/BoardModules.h"
 #include "bridge/ComLink.h"
@@ -20,12 +21,12 @@
 namespace {
 
 using namespace std::chrono_literals;
+using spherotest::kRgbOff;
+using spherotest::kRgbRed;
+using spherotest::kStop;
+using spherotest::kTailOff;
+using spherotest::kTailOn;
 
-const std::string kStop = hex("FF FF 02 30 00 05 00 00 00 01 C7");
-const std::string kRgbOff = hex("FF FF 02 20 01 05 00 00 00 FF D8");
-const std::string kRgbRed = hex("FF FF 02 20 01 05 FF 00 00 FF D9");
-const std::string kTailOn = hex("FF FF 02 21 04 02 FF D7");
-const std::string kTailOff = hex("FF FF 02 21 04 02 00 D6");
 const std::string kLinkedPoll = "speed 100\r\n_success Sphero Connected\r\n";
 
 class SpheroLink : public ::testing::Test {
@@ -92,11 +93,7 @@ TEST_F(SpheroLink, PortThatDoesNotOpenIsReportedWithTheNameAsRemembered) {
 
 TEST_F(SpheroLink, EachCommandWritesItsPacketsThenPauses) {
   Connect();
-  const struct {
-    const char* why;
-    std::vector<std::string> path;
-    std::string want;
-  } kCases[] = {
+  const spherotest::CommandCase kCases[] = {
       {"roll", {"setHeadingAndSpeed", "90", "100"}, hex("FF FF 02 30 00 05 64 00 5A 01 09")},
       {"stop", {"stopMoving"}, kStop},
       {"colour word in any case", {"SETCOLOR", "Red"}, kRgbRed},
