@@ -10,6 +10,7 @@ jobs="$(nproc)"
 
 "$root/scripts/build.sh" "$root/build"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --timeout 120
+"$root/scripts/check-package.sh" "$root/build"
 
 "$root/scripts/build.sh" "$root/build-asan" -DVELTRIX_SANITIZE=ON -DVELTRIX_BENCH=OFF
 ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout 240

@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev libhidapi-dev zlib1g-dev libminizip-dev libboost-context-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   gettext unzip zip fonts-dejavu-core
+  dpkg-dev file curl
   clang libclang-rt-14-dev clang-format
 )
 

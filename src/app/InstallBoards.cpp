@@ -1,6 +1,7 @@
 #include "app/InstallBoards.h"
 
 #include "bluetooth/BLE.h"
+#include "boards/mindstorms/InstallMindstormsBoards.h"
 #include "boards/sphero/InstallSpheroBoards.h"
 #include "boards/usb/InstallUsbBoards.h"
 #include "ui/winMain.h"
@@ -8,6 +9,7 @@
 // One line per board family.
 void InstallBoards() {
   InstallUsbBoards();
+  InstallMindstormsBoards();
   InstallSpheroBoards();
   // The main window's reset link restarts the BLE dongle.
   winMain::ResetBLED112Hook = BLE::BLED112_Reset;

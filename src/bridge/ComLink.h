@@ -57,6 +57,13 @@ void SetCommsLinkStatus(const std::string& status, const std::string& argument, 
 // a translation can place them (the address after a board's name).
 void SetCommsLinkStatusArgs(const std::string& status, const std::vector<std::string>& arguments, bool force);
 
+// Shown in place of the board's own "cannot open" text when the port is there
+// but the user may not open it.
+inline constexpr const char* kPortDeniedMessage =
+    "Port %1 is there, but you may not open it. For a serial port, join the dialout group "
+    "(sudo adduser $USER dialout) and log in again; for the BLED112 dongle, install Veltrix's udev rules "
+    "(the Veltrix package brings them) and plug the dongle in again.";
+
 // The serial-open sequence that every serial board repeats in its
 // ComPort_Start, after it checked flgComPortOpen and reset its own state.
 struct SerialOpenHabits {

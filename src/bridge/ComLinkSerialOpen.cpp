@@ -39,8 +39,9 @@ bool SerialPort_Open(const SerialOpenHabits& habits) {
 
 bool ComPort_OpenShared(const SerialOpenHabits& habits) {
   if (!SerialPort_Open(habits)) {
-    Foreign::Say(Foreign::Foreign(habits.cannotOpenMessage, {RememberedPortName(), std::to_string(habits.baudRate)}), 0,
-                 "Veltrix");
+    // "Cannot open" alone leaves a user outside the port's group guessing.
+    const std::string text = Utility::sp && Utility::sp->OpenDenied() ? kPortDeniedMessage : habits.cannotOpenMessage;
+    Foreign::Say(Foreign::Foreign(text, {RememberedPortName(), std::to_string(habits.baudRate)}), 0, "Veltrix");
     SetCommsLinkStatus(habits.unableToOpenStatus, App::useBoard, false);
     BoardHost::ResetControls();
     return false;

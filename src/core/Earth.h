@@ -2,7 +2,7 @@
 
 class QPixmap;
 
-// The globe picture "Earth.png" beside the executable, loaded on the first
+// The globe picture "Earth.png" in the data folder, loaded on the first
 // call that finds it and held for the rest of the run; null while there is
 // none (each call tries again).
 const QPixmap* Earth();

@@ -19,16 +19,17 @@ std::string AppName() { return "Veltrix(Mac)"; }
 std::string AppDescription() { return Foreign::Foreign("Corvantis"); }
 
 std::filesystem::path ApplicationFolder() {
-  const std::filesystem::path executableFolder = platform::ExecutableFolder();
-  if (executableFolder.empty()) {
+  // The data folder, not merely the executable's: once installed, the two differ.
+  const std::filesystem::path folder = platform::RuntimeFolder();
+  if (folder.empty()) {
     Foreign::Say(Foreign::Foreign("Cannot find application folder"), 0, kTitle);
     return {};
   }
-  if (!platform::IsFolder(executableFolder)) {
-    Tell("Application folder does not exist", platform::AbsolutePath(executableFolder));
+  if (!platform::IsFolder(folder)) {
+    Tell("Application folder does not exist", platform::AbsolutePath(folder));
     return {};
   }
-  return executableFolder;
+  return folder;
 }
 
 std::filesystem::path IniFileFolder() { return platform::PreferencesFolder(); }

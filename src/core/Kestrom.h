@@ -9,7 +9,9 @@ namespace Kestrom {
 
 std::string AppName();  // "Veltrix(Mac)"
 std::string AppDescription();  // Foreign("Corvantis"), in the current language
-// The folder of the executable; says so and gives none when it is missing.
+// The program's data folder (platform::RuntimeFolder), the one every list
+// and reader of languages, templates and the globe goes through; says so and
+// gives none when it is missing.
 std::filesystem::path ApplicationFolder();
 // The user's preferences folder (XDG config), home of the settings file.
 std::filesystem::path IniFileFolder();

@@ -1,9 +1,16 @@
 #include "platform/folders.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QStandardPaths>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
+
+#include "config.h"
 
 namespace platform {
 
@@ -52,9 +59,11 @@ fs::path DesktopFolder() { return ExistingOrEmpty(QStandardPaths::writableLocati
 fs::path RuntimeFolder() {
   fs::path exe = ExecutableFolder();
   if (exe.empty()) return {};
+  // A build tree lays the data beside the program.
   if (IsFolder(exe / "languages") || IsFolder(exe / "templates")) return exe;
-  // An installed program keeps its data in share/veltrix beside bin/.
-  fs::path installed = exe.parent_path() / "share" / "veltrix";
+  const std::string_view fromBin = config::kInstalledDataFromBin;
+  if (fromBin.empty()) return exe;
+  fs::path installed = (exe / fromBin).lexically_normal();
   return IsFolder(installed) ? installed : exe;
 }
 
@@ -66,6 +75,11 @@ bool Exists(const fs::path& p) {
 bool IsFolder(const fs::path& p) {
   std::error_code ec;
   return !p.empty() && fs::is_directory(p, ec);
+}
+
+bool AccessDenied(const fs::path& p) {
+  // The effective ids decide an open, so they decide here too.
+  return Exists(p) && ::faccessat(AT_FDCWD, p.c_str(), R_OK | W_OK, AT_EACCESS) != 0 && errno == EACCES;
 }
 
 std::vector<fs::path> Children(const fs::path& folder) {

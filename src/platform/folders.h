@@ -11,11 +11,16 @@ std::filesystem::path ExecutableFolder();
 std::filesystem::path PreferencesFolder();  // $XDG_CONFIG_HOME, else ~/.config
 std::filesystem::path DocumentsFolder();  // XDG documents folder
 std::filesystem::path DesktopFolder();  // XDG desktop folder
-std::filesystem::path RuntimeFolder();  // beside the executable (where languages/ and templates/ live)
+// The program's data folder (languages/, templates/, Earth.png): beside the
+// executable in a build tree, share/veltrix beside bin/ once installed. The
+// one place that knows where the data lies; everything else asks Kestrom.
+std::filesystem::path RuntimeFolder();
 
 // Small file helpers that never throw.
 bool Exists(const std::filesystem::path& p);
 bool IsFolder(const std::filesystem::path& p);
+// The file or device is there, but this user may not both read and write it.
+bool AccessDenied(const std::filesystem::path& p);
 std::vector<std::filesystem::path> Children(const std::filesystem::path& folder);  // sorted by name
 bool CopyFile(const std::filesystem::path& from, const std::filesystem::path& to);  // overwrites
 bool Delete(const std::filesystem::path& p);  // a file or an empty folder

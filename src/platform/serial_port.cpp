@@ -1,8 +1,10 @@
 #include "platform/serial_port.h"
 
+#include <unistd.h>
+
 #include <QSerialPort>
 
-#include <unistd.h>
+#include "platform/folders.h"
 
 namespace platform {
 
@@ -50,7 +52,10 @@ void SerialPort::setDTR(bool on) {
 
 bool SerialPort::Open() {
   if (port_->isOpen()) return true;
+  openDenied_ = false;
   if (!port_->open(QIODevice::ReadWrite)) {
+    // Qt's names are found under /dev, as Qt itself looks for them.
+    openDenied_ = AccessDenied(name_.find('/') != std::string::npos ? name_ : "/dev/" + name_);
     port_->clearError();
     return false;
   }

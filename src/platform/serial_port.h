@@ -29,6 +29,9 @@ class SerialPort : public QObject {
   void setDTR(bool on);
 
   bool Open();
+  // The last Open failed because the device is there but this user may not
+  // open it (not in the dialout group, no udev rule for it).
+  bool OpenDenied() const { return openDenied_; }
   void Close();
   bool IsOpen() const;
   void Flush();
@@ -51,6 +54,7 @@ class SerialPort : public QObject {
   std::string name_;
   int baud_ = 9600;
   bool cts_ = false, xon_ = false, dtr_ = false;
+  bool openDenied_ = false;
 };
 
 }  // namespace platform

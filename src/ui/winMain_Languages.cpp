@@ -7,8 +7,8 @@
 #include "bridge/SocketHandler.h"
 #include "core/App.h"
 #include "core/Foreign.h"
+#include "core/Kestrom.h"
 #include "core/LinkLabel.h"
-#include "platform/folders.h"
 #include "platform/text.h"
 #include "core/BoardCatalogue.h"
 #include "ui/Canvas.h"
@@ -21,9 +21,8 @@ void winMain::popupLanguages_Open() {
     // Emptying and refilling the list is no choice of a language.
     const QSignalBlocker quiet(popupLanguages);
     popupLanguages->clear();
-    const std::filesystem::path exeFolder = platform::RuntimeFolder();
-    const std::filesystem::path languageDirectory = exeFolder.empty() ? exeFolder : exeFolder / "languages";
-    for (const std::string& name : LanguageList::Rows(languageDirectory))
+    // The folder the language files are read from, so every row can load.
+    for (const std::string& name : LanguageList::Rows(Kestrom::LanguagesFolder("", false)))
       popupLanguages->addItem(QString::fromStdString(name));
     if (App::useLanguage.empty()) App::useLanguage = "English";
     // No early exit: of two equal rows the later one is chosen.

@@ -4,7 +4,7 @@
 #include <QSignalBlocker>
 
 #include "core/App.h"
-#include "platform/folders.h"
+#include "core/Kestrom.h"
 #include "platform/text.h"
 #include "projects/Templates.h"
 #include "ui/TemplateList.h"
@@ -24,8 +24,7 @@ std::vector<std::string> RowsOf(const QComboBox* list) {
 
 void winMain::popTemplateFiles_Open() {
   popTemplateFiles->clear();
-  const std::filesystem::path exeFolder = platform::RuntimeFolder();
-  templateDirectory = exeFolder.empty() ? exeFolder : exeFolder / "templates";
+  templateDirectory = Kestrom::NamedFolder("templates", "", false);
   for (const std::string& name : TemplateList::Rows(templateDirectory))
     popTemplateFiles->addItem(QString::fromStdString(name));
   // Stored at exit even when no template is ever opened.

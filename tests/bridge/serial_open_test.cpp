@@ -8,8 +8,10 @@
 #include "bridge/BoardHost.h"
 #include "bridge/ComLink.h"
 #include "core/App.h"
+#include "core/Foreign.h"
 #include "core/Utility.h"
 #include "platform/serial_port.h"
+#include "sim/denied_device.h"
 #include "sim/dialog_recorder.h"
 #include "sim/pty_device.h"
 #include "sim/test_app.h"
@@ -97,6 +99,39 @@ TEST_F(BridgeSerialOpen, PortThatDoesNotOpenIsReportedAndTheWindowReset) {
       << "named without the prefix";
   EXPECT_EQ(status.text(), "Unable to open serial port to PicoBoard");
   EXPECT_EQ(resets, 1);
+}
+
+// Everything else about the failed open stays: the status, the reset window.
+TEST_F(BridgeSerialOpen, PortTheUserMayNotOpenSaysWhyAndWhatToDo) {
+  sim::DeniedPty device;
+  App::useComPort[1] = device.slavePath();
+  const struct {
+    const char* language;
+    std::string opening;
+  } kLanguages[] = {
+      {"English", "Port " + device.slavePath() + " is there, but you may not open it."},
+      {"French-Français", "Le port " + device.slavePath() + " existe, mais vous n'avez pas le droit de l'ouvrir."},
+  };
+  for (const auto& l : kLanguages) {
+    SCOPED_TRACE(l.language);
+    Foreign::SetLanguage(l.language);
+    const size_t before = dialogs.count();
+    {
+      sim::AsUser user;
+      ASSERT_TRUE(user.ok());
+      EXPECT_FALSE(ComLink::ComPort_OpenShared({}));
+    }
+    EXPECT_FALSE(ComLink::flgComPortOpen);
+    ASSERT_EQ(dialogs.count(), before + 1);
+    const std::string& message = dialogs.last().message;
+    EXPECT_EQ(message.substr(0, l.opening.size()), l.opening);
+    EXPECT_NE(message.find("sudo adduser $USER dialout"), std::string::npos);
+    EXPECT_NE(message.find("udev"), std::string::npos);
+    EXPECT_EQ(dialogs.last().title, "Veltrix");
+  }
+  Foreign::SetLanguage("English");
+  EXPECT_EQ(status.text(), "Unable to open port to PicoBoard");
+  EXPECT_EQ(resets, 2);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <thread>
 
 #include "platform/event_loop.h"
+#include "sim/denied_device.h"
 #include "sim/pty_device.h"
 #include "sim/test_app.h"
 
@@ -104,6 +107,23 @@ TEST(PlatformSerialPort, MissingDeviceFailsToOpen) {
   EXPECT_FALSE(port.Open());
   EXPECT_FALSE(port.IsOpen());
   EXPECT_EQ(port.ReadAll(), "");
+  EXPECT_FALSE(port.OpenDenied()) << "a port that is not there is not a refused one";
+}
+
+TEST(PlatformSerialPort, DeviceThisUserMayNotOpenIsToldApart) {
+  sim::TestApp();
+  sim::DeniedPty device;
+  platform::SerialPort port;
+  port.SetPortName(device.slavePath());
+  {
+    sim::AsUser user;
+    ASSERT_TRUE(user.ok());
+    EXPECT_FALSE(port.Open());
+  }
+  EXPECT_TRUE(port.OpenDenied());
+  ::chmod(device.slavePath().c_str(), 0600);
+  EXPECT_TRUE(port.Open());
+  EXPECT_FALSE(port.OpenDenied()) << "each open is judged anew";
 }
 
 TEST(PlatformSerialPort, BaudIndexesFollowTheTableAndOthersAreIgnored) {

@@ -22,6 +22,7 @@
 #include "ui/LanguageList.h"
 #include "sim/program_rig.h"
 #include "ui/winMain.h"
+#include "ui/window_picture.h"
 
 namespace {
 
@@ -121,12 +122,14 @@ TEST(UiLanguage, ListRowsComeFromTheLanguageFiles) {
   std::filesystem::remove_all(folder);
 }
 
-TEST(UiLanguage, ScreenshotInFrench) {
+TEST(UiLanguage, PictureOfTheFrenchWindowShowsItsControls) {
   sim::ProgramRig rig("[Settings]\nLanguage=French-Français\n[Target]\nBoard=PicoBoard\n");
   winMain& w = rig.Open();
   EXPECT_EQ(Foreign::useLanguage, "French-Français");
   QDir().mkpath(VELTRIX_ARTIFACTS_DIR);
-  ASSERT_TRUE(w.grab().save(QString(VELTRIX_ARTIFACTS_DIR) + "/main_window_french.png"));
+  const QImage picture = w.grab().toImage();
+  uitest::ExpectDisconnectedWindowDrawn(picture);
+  EXPECT_TRUE(picture.save(QString(VELTRIX_ARTIFACTS_DIR) + "/main_window_french.png"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/timer.h"
 #include "bridge/BoardModules.h"
 #include "sim/program_rig.h"
+#include "ui/window_picture.h"
 #include "ui/winMain.h"
 
 namespace {
@@ -109,12 +110,14 @@ TEST(UiLayout, CoastTimerRunsOnceAfterCreationAndStops) {
 }
 
 // A serial board, so that the port box and its links show too.
-TEST(UiLayout, ScreenshotInEnglish) {
+TEST(UiLayout, PictureOfTheWindowShowsItsControls) {
   sim::ProgramRig rig("[Target]\nBoard=PicoBoard\n");
   winMain& w = rig.Open();
   QDir().mkpath(VELTRIX_ARTIFACTS_DIR);
-  const QString file = QString(VELTRIX_ARTIFACTS_DIR) + "/main_window_english.png";
-  ASSERT_TRUE(w.grab().save(file));
+  const QImage picture = w.grab().toImage();
+  uitest::ExpectDisconnectedWindowDrawn(picture);
+  // Kept for a look by eye.
+  EXPECT_TRUE(picture.save(QString(VELTRIX_ARTIFACTS_DIR) + "/main_window_english.png"));
 }
 
 }  // namespace

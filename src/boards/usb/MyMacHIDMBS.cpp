@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "boards/usb/WeDo.h"
+#include "platform/folders.h"
 
 namespace {
 // What the platform gives for a failed open or write has no code of its own;
@@ -24,6 +25,7 @@ bool MyMacHIDMBS::FindHub() {
 bool MyMacHIDMBS::Connect() {
   device_ = platform::Hid().Open(info_);
   Lasterror = device_ ? 0 : kHidFailed;
+  connectDenied_ = !device_ && platform::AccessDenied(info_.path);
   return device_ != nullptr;
 }
 

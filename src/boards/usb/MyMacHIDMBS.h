@@ -20,6 +20,9 @@ class MyMacHIDMBS : public std::enable_shared_from_this<MyMacHIDMBS> {
 
   // Opens the hub found; false when the system refuses it.
   bool Connect();
+  // The last Connect failed because this user may not open the hub's node
+  // (no udev rule gives it to them).
+  bool ConnectDenied() const { return connectDenied_; }
   // Starts delivery of input reports and removal to the WeDo module.
   void InstallCallback();
   // Writes one output report; false when the device refused it.
@@ -42,6 +45,7 @@ class MyMacHIDMBS : public std::enable_shared_from_this<MyMacHIDMBS> {
   void InCallback(F&& f);
 
   int callbackDepth_ = 0;
+  bool connectDenied_ = false;
   platform::HidDeviceInfo info_;
   std::unique_ptr<platform::HidDevice> device_;
 };

@@ -19,6 +19,10 @@ namespace WeDo {
 namespace {
 
 constexpr const char* kTitle = "Veltrix";
+// In place of the plain failure when the hub is there but its node is root's.
+constexpr const char* kHubDeniedMessage =
+    "The %1 device is plugged in, but you may not open it. Install Veltrix's udev rules (the Veltrix package "
+    "brings them) and plug the hub in again.";
 
 void SayFailure(const std::string& text, const std::string& product, const std::string& after = "") {
   const std::string message = Foreign::Foreign(text, {product}) + after;
@@ -70,7 +74,7 @@ void ComPort_Start() {
     return;
   }
   if (!hub->Connect()) {
-    SayFailure("Failed to connect to %1 Device.", hub->Product());
+    SayFailure(hub->ConnectDenied() ? kHubDeniedMessage : "Failed to connect to %1 Device.", hub->Product());
     ComLink::SetCommsLinkStatus("Unable to connect to %1", App::useBoard, false);
     BoardHost::ResetControls();
     return;

@@ -2,6 +2,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "boards/usb/MyMacHIDMBS.h"
 #include "boards/usb/WeDo.h"
@@ -9,8 +14,11 @@
 #include "sim/program_rig.h"
 #include "bridge/ComLink.h"
 #include "core/AutoSizePushButton.h"
+#include "core/Foreign.h"
 #include "core/Utility.h"
+#include "platform/hid.h"
 #include "platform/timer.h"
+#include "sim/denied_device.h"
 #include "sim/test_app.h"
 #include "sim/wedo_hub_sim.h"
 #include "ui/winMain.h"
@@ -95,6 +103,42 @@ TEST_F(WeDoLink, RefusedOpenIsReported) {
   EXPECT_EQ(rig.StatusText(), "Unable to connect to WeDo");
   EXPECT_FALSE(WeDo::MacHIDHandle);
   EXPECT_FALSE(ComLink::flgComPortLinkEstablished);
+}
+
+// The hub's node belongs to root until the udev rules give it to the user.
+TEST_F(WeDoLink, HubTheUserMayNotOpenSaysWhatToDo) {
+  const std::filesystem::path node =
+      std::filesystem::temp_directory_path() / ("veltrix-hidraw-" + std::to_string(getpid()));
+  std::ofstream(node) << "";
+  ::chmod(node.c_str(), 0);
+  hub.device().info.path = node.string();
+  auto holder = platform::Hid().Open(hub.device().info);  // the test backend then refuses the program
+  ASSERT_TRUE(holder);
+  const struct {
+    const char* language;
+    const char* message;
+  } kLanguages[] = {
+      {"English",
+       "The LEGO USB Hub V1.00 device is plugged in, but you may not open it. Install Veltrix's udev rules (the "
+       "Veltrix package brings them) and plug the hub in again."},
+      {"French-Français",
+       "L'appareil LEGO USB Hub V1.00 est branché, mais vous n'avez pas le droit de l'ouvrir. Installez les règles "
+       "udev de Veltrix (le paquet Veltrix les fournit) puis rebranchez le hub."},
+  };
+  for (const auto& l : kLanguages) {
+    SCOPED_TRACE(l.language);
+    Foreign::SetLanguage(l.language);
+    {
+      sim::AsUser user;
+      ASSERT_TRUE(user.ok());
+      rig.Connect("WeDo");
+    }
+    ASSERT_EQ(rig.dialogs.count(), 1u);
+    EXPECT_EQ(rig.dialogs.shown[0].message, l.message);
+    EXPECT_FALSE(WeDo::MacHIDHandle);
+    EXPECT_TRUE(rig.ConnectShown());
+  }
+  std::filesystem::remove(node);
 }
 
 TEST_F(WeDoLink, SecondStartLetsGoOfTheFirstConnection) {

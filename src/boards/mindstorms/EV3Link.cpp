@@ -1,0 +1,132 @@
+// The EV3's link: opening and checking it, the receive buffer and the reply
+// wait, the command queue, and letting the link go.
+#include "boards/mindstorms/EV3.h"
+#include "boards/mindstorms/ev3_direct_commands.h"
+#include "boards/mindstorms/ev3_reply.h"
+#include "bridge/BoardHost.h"
+#include "bridge/BusyList.h"
+#include "bridge/ComLink.h"
+#include "bridge/SerialLink.h"
+#include "core/App.h"
+#include "platform/event_loop.h"
+
+namespace EV3 {
+namespace {
+
+// Nothing more goes out on this link: the timer stops, and the blocks that
+// wait for a move, running or queued, are freed.
+void LetLinkGo() {
+  PollTimer_Stop();
+  EndMove();
+  DropQueue();
+}
+
+void ResetState() {
+  ReadInProgress = false;
+  OldS.clear();
+  for (size_t i = 0; i < 4; ++i) {
+    Sensor_Initialised[i] = false;
+    Sensor_Type[i] = 0;
+    Sensor_Value[i] = 0;
+    Sensor_EV3Name[i] = "NONE";
+    Sensor_ScratchName[i] = "NONE";
+    Motor_On[i] = false;
+    Motor_Dir[i] = 0;
+    Motor_Power[i] = 100;
+    Motor_HasChanged[i] = false;
+  }
+  KeepAliveCounter = 0;
+  motorStepping_Port = -1;
+  rxFifo.clear();
+  txFifo.clear();
+  ComLink::flgComPortLinkEstablished = false;
+  ComLink::flgComPortOpen = false;
+}
+
+// Called after a reply wait ran out: a brick silent for the whole budget is
+// reported once, and the port closed, so that Connect opens it afresh.
+void CheckSilence() {
+  if (!ComLink::flgComPortLinkEstablished) return;
+  if (platform::Milliseconds() - lastAnswerMs < kSilenceBudgetMs) return;
+  LetLinkGo();
+  SerialLink::Close();
+  ComLink::SetCommsLinkStatus("The %1 is not communicating", App::useBoard, false);
+  ComLink::SetCommsLinkLed("Yellow");
+  BoardHost::ResetControls();
+}
+
+}  // namespace
+
+bool LinkStands() { return ComLink::flgComPortOpen && ComLink::flgComPortLinkEstablished; }
+
+void ComPort_Start() {
+  if (ComLink::flgComPortOpen) return;
+  PollTimer_Stop();
+  ResetState();
+  ComLink::SerialOpenHabits habits;
+  habits.baudRate = kBaudRate;
+  if (!SerialLink::Open(habits)) return;
+  BoardHost::Refresh();  // the status shows before the check's wait
+
+  const bool answered = EV3_Init();
+  if (!ComLink::flgComPortOpen) return;  // disconnected during the check
+  if (!answered) {
+    LetLinkGo();
+    SerialLink::Close();
+    ComLink::SetCommsLinkStatus("Unable to connect to %1", App::useBoard, false);
+    BoardHost::ResetControls();
+    return;
+  }
+  // The link check's tone stays queued: the first tick plays it.
+  lastAnswerMs = platform::Milliseconds();
+  PollTimer_Start();
+  ComLink::SetCommsLinkStatus("Link established with %1", App::useBoard, false);
+  ComLink::SetCommsLinkLed("Green");
+  ComLink::flgComPortLinkEstablished = true;
+  BoardHost::EnableTest(true);
+}
+
+void ComPort_Stop() {
+  LetLinkGo();
+  BoardHost::ShowLive("");
+  if (!ComLink::flgComPortOpen) return;
+  // Motors left running would run on after we have gone.
+  SpWriteBuffer(StopAllCommand().Command());
+  SerialLink::Close();
+  ComLink::SetCommsLinkStatus("Communication with %1 was disconnected", App::useBoard, false);
+  BoardHost::ResetControls();
+}
+
+void ComPort_DataReceived(const std::string& text) { rxFifo += text; }
+
+void SpWriteBuffer(const std::string& frame) {
+  rxFifo.clear();  // a reply starts at the first byte of the buffer
+  SerialLink::Write(frame);
+}
+
+bool ComPort_Read(std::string& reply, int seconds) {
+  ReadInProgress = true;
+  const SerialLink::Wait result =
+      SerialLink::WaitFor([&] { return TakeReply(rxFifo, reply) == Take::Reply; }, seconds * 1000);
+  ReadInProgress = false;
+  if (result == SerialLink::Wait::LinkGone) return false;
+  if (result == SerialLink::Wait::Done) {
+    lastAnswerMs = platform::Milliseconds();
+    return true;
+  }
+  CheckSilence();
+  return false;
+}
+
+bool EV3_Init() {
+  SendTone(500, 250);
+  return EV3_GetBattery(0) != 0;
+}
+
+void EndMove() {
+  if (motorStepping_Port < 0) return;
+  motorStepping_Port = -1;
+  BusyList::Remove(motorStepping_WaitThreadId);
+}
+
+}  // namespace EV3

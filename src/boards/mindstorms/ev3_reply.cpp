@@ -1,0 +1,40 @@
+#include "boards/mindstorms/ev3_reply.h"
+
+#include <bit>
+#include <cmath>
+
+namespace EV3 {
+namespace {
+
+constexpr size_t kLengthFieldSize = 2;
+
+}  // namespace
+
+Take TakeReply(std::string& rx, std::string& reply) {
+  if (rx.size() < kLengthFieldSize) return Take::NeedMore;
+  const size_t length = static_cast<uint8_t>(rx[0]) | static_cast<size_t>(static_cast<uint8_t>(rx[1])) << 8;
+  const size_t size = kLengthFieldSize + length;
+  if (rx.size() < size) return Take::NeedMore;
+  reply = rx.substr(0, size);
+  rx.erase(0, size);
+  return Take::Reply;
+}
+
+bool IsDirectReply(std::string_view reply) {
+  return reply.size() > kReplyTypeAt && static_cast<uint8_t>(reply[kReplyTypeAt]) == kDirectReply;
+}
+
+std::optional<std::string_view> GlobalBytes(std::string_view reply, size_t count) {
+  if (reply.size() < kReplyHeaderSize + count) return std::nullopt;
+  return reply.substr(kReplyHeaderSize, count);
+}
+
+float SingleLE(std::string_view bytes, size_t at) {
+  uint32_t bits = 0;
+  for (size_t i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i])) << (8 * i);
+  return std::bit_cast<float>(bits);
+}
+
+float ReadingOf(float value) { return std::isfinite(value) ? value : kNoReading; }
+
+}  // namespace EV3
