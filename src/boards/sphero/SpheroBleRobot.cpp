@@ -98,7 +98,13 @@ void SpheroBleRobot::ComPort_Stop() {
   // cannot take a second write; the stop then only waits as the pending packet.
   if (Chrome::IsConnected()) {
     Reset_All();
-    if (!board_.updateInProgress) writeOutputs();
+    if (!board_.updateInProgress) {
+      // Ticks keep coming while the write waits: they must not start a
+      // pass of their own.
+      board_.updateInProgress = true;
+      writeOutputs();
+      board_.updateInProgress = false;
+    }
   }
   board_.ComPort_Stop();
 }
