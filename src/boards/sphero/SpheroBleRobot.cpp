@@ -6,15 +6,12 @@
 #include "boards/sphero/SpheroCommands.h"
 #include "boards/usb/path_element.h"
 #include "config.h"
-#include "core/App.h"
-#include "core/Foreign.h"
 #include "platform/text.h"
 
 namespace {
 
 constexpr uint8_t kAdAppearance = 0x19;
 constexpr uint8_t kAdManufacturerData = 0xFF;
-constexpr const char* kCrLf = "\r\n";
 
 // Either board lists both robots: an Ollie by its appearance 0x1234 (least
 // significant byte first), a BB-8 by its manufacturer data "30".
@@ -112,12 +109,8 @@ void SpheroBleRobot::ComPort_Stop() {
 void SpheroBleRobot::HandleScratch(std::string& reply, const std::vector<std::string>& path) {
   const std::string& command = UsbBoards::PathElement(path, 1);
   if (platform::TextEquals(command, "poll")) {
-    reply = "speed " + std::to_string(Sphero::LastSpeed) + kCrLf;
-    if (!App::sBusy.empty()) reply += "_busy" + App::sBusy + kCrLf;
-    if (Chrome::IsConnected())
-      reply += "_success " + Foreign::Foreign(texts_.pollSuccess) + kCrLf;
-    else
-      reply += "_problem " + Foreign::Foreign(texts_.pollProblem) + kCrLf;
+    // Only this board's lines: the bridge's status line goes.
+    reply = SpheroCommands::PollLines(Chrome::IsConnected(), texts_.pollSuccess, texts_.pollProblem);
     return;
   }
   // The lights keep their state: only the roll stops.

@@ -7,6 +7,7 @@
 #include "boards/sphero/SpheroThreads.h"
 #include "boards/usb/path_element.h"
 #include "bridge/MotorDelayThread.h"
+#include "core/App.h"
 #include "core/Foreign.h"
 #include "platform/text.h"
 
@@ -81,6 +82,14 @@ bool Handle(const SpheroSenders& robot, const std::vector<std::string>& path) {
     return false;
   }
   return true;
+}
+
+std::string PollLines(bool linked, const char* successText, const char* problemText) {
+  constexpr const char* kCrLf = "\r\n";
+  std::string lines = "speed " + std::to_string(Sphero::LastSpeed) + kCrLf;
+  if (!App::sBusy.empty()) lines += "_busy" + App::sBusy + kCrLf;
+  if (linked) return lines + "_success " + Foreign::Foreign(successText) + kCrLf;
+  return lines + "_problem " + Foreign::Foreign(problemText) + kCrLf;
 }
 
 void StopTimedBlock(const SpheroSenders& robot, const std::string& motorDescription) {

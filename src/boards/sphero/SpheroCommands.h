@@ -16,6 +16,11 @@ namespace SpheroCommands {
 // element reads as empty text. Timed blocks end through StopTimedBlock.
 bool Handle(const SpheroSenders& robot, const std::vector<std::string>& path);
 
+// The robots' poll lines: the last roll speed, the busy jobs when there are
+// any, then "_success " or "_problem " with the translated text; each ends
+// in CR LF.
+std::string PollLines(bool linked, const char* successText, const char* problemText);
+
 // Ends a timed block of a robot: "motor" stops the roll, "tail" puts the
 // back LED off, "color" the RGB light; any other name sends nothing.
 void StopTimedBlock(const SpheroSenders& robot, const std::string& motorDescription);

@@ -5,26 +5,15 @@
 #include "boards/sphero/SpheroSenders.h"
 #include "boards/usb/path_element.h"
 #include "bridge/ComLink.h"
-#include "core/App.h"
-#include "core/Foreign.h"
 #include "platform/text.h"
 
 namespace Sphero {
-namespace {
-
-constexpr const char* kCrLf = "\r\n";
-
-}  // namespace
 
 void HandleScratch(std::string& reply, const std::vector<std::string>& path) {
   const std::string& command = UsbBoards::PathElement(path, 1);
   if (platform::TextEquals(command, "poll")) {
-    reply += "speed " + std::to_string(LastSpeed) + kCrLf;
-    if (!App::sBusy.empty()) reply += "_busy" + App::sBusy + kCrLf;
-    if (ComLink::flgComPortLinkEstablished)
-      reply += "_success " + Foreign::Foreign("Sphero Connected") + kCrLf;
-    else
-      reply += "_problem " + Foreign::Foreign("Veltrix plugin not communicating with Sphero") + kCrLf;
+    reply += SpheroCommands::PollLines(ComLink::flgComPortLinkEstablished, "Sphero Connected",
+                                       "Veltrix plugin not communicating with Sphero");
     return;
   }
   if (platform::TextEquals(command, "reset_all")) {
