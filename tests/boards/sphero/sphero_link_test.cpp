@@ -10,6 +10,7 @@
 #include "bridge/BoardModules.h"
 #include "bridge/ComLink.h"
 #include "core/App.h"
+#include "core/Foreign.h"
 #include "core/Utility.h"
 #include "platform/event_loop.h"
 #include "platform/serial_port.h"
@@ -121,6 +122,15 @@ TEST_F(SpheroLink, EachCommandWritesItsPacketsThenPauses) {
   EXPECT_EQ(robot.rejected(), 0);
   EXPECT_EQ(robot.outOfStep(), 0);
   EXPECT_GT(robot.answered(), 0);  // every packet asks for an answer, none is read
+}
+
+TEST_F(SpheroLink, FrenchMenuWordsAndPollLine) {
+  Foreign::SetLanguage("French-Français");
+  Connect();
+  Command({"setColor", "rouge"});
+  Command({"setTailLightOnOrOff", "marche"});
+  EXPECT_EQ(Packets(), toHex(kRgbRed + kTailOn));
+  EXPECT_EQ(Command({"poll"}), "speed 100\r\n_success Sphero connecté\r\n");
 }
 
 TEST_F(SpheroLink, PacketsLeaveElevenTicksApart) {
