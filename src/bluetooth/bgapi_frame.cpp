@@ -20,6 +20,15 @@ void PutArray(std::string& out, std::string_view bytes, size_t max) {
   out += bytes;
 }
 
+// The two writes, with and without response, differ only in their id.
+std::string AttributeWrite(uint8_t id, uint8_t connection, uint16_t handle, std::string_view data) {
+  std::string p;
+  PutU8(p, connection);
+  PutU16le(p, handle);
+  PutArray(p, data, kMaxWriteData);
+  return Command(kClassAttClient, id, p);
+}
+
 }  // namespace
 
 std::optional<Frame> Receiver::Push(uint8_t b) {
@@ -77,19 +86,11 @@ std::string ble_cmd_attclient_find_information_04_03(uint8_t connection, uint16_
 }
 
 std::string ble_cmd_attclient_attribute_write_04_05(uint8_t connection, uint16_t handle, std::string_view data) {
-  std::string p;
-  PutU8(p, connection);
-  PutU16le(p, handle);
-  PutArray(p, data, kMaxWriteData);
-  return Command(kClassAttClient, 5, p);
+  return AttributeWrite(5, connection, handle, data);
 }
 
 std::string ble_cmd_attclient_write_04_06(uint8_t connection, uint16_t handle, std::string_view data) {
-  std::string p;
-  PutU8(p, connection);
-  PutU16le(p, handle);
-  PutArray(p, data, kMaxWriteData);
-  return Command(kClassAttClient, 6, p);
+  return AttributeWrite(6, connection, handle, data);
 }
 
 std::string ble_cmd_gap_set_mode_06_01(uint8_t discoverable, uint8_t connectable) {

@@ -9,7 +9,6 @@
 
 #include "bridge/BoardModules.h"
 #include "core/App.h"
-#include "core/BoardCatalogue.h"
 #include "core/Foreign.h"
 #include "core/Utility.h"
 #include "platform/serial_port.h"
@@ -60,12 +59,7 @@ void ComPort_DataReceived(const std::string& text) {
 }
 
 void PollTimer_Ticked() {
-  const BoardModule* board = ChosenBoard();
-  if (!board) return;
-  if (board->PollTimer_Ticked) board->PollTimer_Ticked();
-  // The dongle counts its own waits down on the boards' tick.
-  const BoardCatalogue::Board* row = BoardCatalogue::Find(App::useBoard);
-  if (row && row->ble && BleTickHook) BleTickHook();
+  if (const BoardModule* board = ChosenBoard(); board && board->PollTimer_Ticked) board->PollTimer_Ticked();
 }
 
 int32_t GetBaudRateConstant(int32_t rate) {

@@ -12,8 +12,7 @@
 // bound, and converts baud rates for the shared serial port.
 //
 // It includes no window header: what it needs of the window goes through
-// BoardHost. The BLE dongle layer installs BleTickHook (BLE::PollTimer_Ticked);
-// it runs after the tick of every board the catalogue marks as BLE.
+// BoardHost.
 namespace ComLink {
 
 // The shared serial port Utility::sp is open for the current link; the boards
@@ -27,8 +26,6 @@ inline bool flgComPortLinkEstablished = false;
 // language change.
 inline std::string useComPortStatus = "\"Com port link not opened\"";
 inline std::vector<std::string> useComPortStatusArgs;
-
-inline std::function<void()> BleTickHook;
 
 // The lamp's colour name ("Red", "Yellow", "Green"; "" before the first) and
 // the status text as shown, kept here so that nobody reads widgets back.

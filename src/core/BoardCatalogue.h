@@ -27,7 +27,7 @@ struct Board {
   int listRow;  // row in the board list and index into App::useComPort; -1: not offered
   int32_t httpPort;  // the server listens here while the board is chosen
   const char* portLabel;  // English, shown through the translation
-  bool ble;  // reached through the BLED112 dongle: info link and the dongle's tick
+  bool ble;  // reached through the BLED112 dongle: the window shows the dongle's info link
   bool serialControls;  // the port list and its links are shown
   const ScanRow* scan;  // nullptr: the scan lists nothing for it
   std::array<const char*, 4> testCaptions;  // nullptr keeps the test button's design caption

@@ -39,8 +39,10 @@ void winMain::InstallBoardHost() {
     BLE_SelectMac_Window::ResultSink = previous;
     return chosen;
   };
+  // The chooser refuses every close but its buttons' own: an unanswered one
+  // goes as Cancel does.
   host.ChooserClose = [] {
-    if (BLE_SelectMac_Window::exists()) BLE_SelectMac_Window::instance().close();
+    if (BLE_SelectMac_Window::exists()) BLE_SelectMac_Window::instance().btnCancel_Action();
   };
   BoardHost::Install(std::move(host));
 }

@@ -9,7 +9,8 @@
 namespace bletest {
 
 SensorPeripheral::SensorPeripheral() : BlePeripheral(kMac, sim::kPublicAddress) {
-  advertisements = {sim::AdStructure(0x01, "\x06") + sim::AdName("Sensor")};
+  advertisements = {sim::AdStructure(0x01, "\x06") + sim::AdName("Sensor") +
+                    sim::AdStructure(0xFF, std::string("\x98\x01\x00", 3))};
   AddService("1800");
   deviceName = AddCharacteristic("2A00", kRead, "Sensor");
   AddService("00001523-1212-EFDE-1523-785FEABCD123");

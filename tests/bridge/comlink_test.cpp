@@ -22,11 +22,8 @@ Log RunAllFour() {
   return RecordingBoard::Log();
 }
 
-Log Expected(const std::string& board, bool bleTick = false) {
-  Log log{board + ".start", board + ".data x", board + ".tick"};
-  if (bleTick) log.push_back("BLE.tick");
-  log.push_back(board + ".stop");
-  return log;
+Log Expected(const std::string& board) {
+  return {board + ".start", board + ".data x", board + ".tick", board + ".stop"};
 }
 
 TEST(BridgeLinkDispatch, FirstEqualNameInTheFixedOrderIsCalled) {
@@ -38,10 +35,10 @@ TEST(BridgeLinkDispatch, FirstEqualNameInTheFixedOrderIsCalled) {
       {"PicoBoard", Expected("PicoBoard")},
       {"nxt with motorcontrol22", Expected("NXT with MotorControl22")},
       {"NXT", Expected("NXT")},
-      {"BB8", Expected("BB8", true)},
-      {"Ollie", Expected("Ollie", true)},
-      {"SBrick", Expected("SBrick", true)},
-      {"WEDO 2.0", Expected("WeDo 2.0", true)},
+      {"BB8", Expected("BB8")},
+      {"Ollie", Expected("Ollie")},
+      {"SBrick", Expected("SBrick")},
+      {"WEDO 2.0", Expected("WeDo 2.0")},
       {"WeDo", Expected("WeDo")},
       {"Sphero", Expected("Sphero")},
       {"Tolvane Board", {}},

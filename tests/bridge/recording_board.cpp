@@ -36,7 +36,6 @@ void Install(const std::string& boardName) {
     Log().push_back(boardName + ".stop-block-done " + output);
   };
   BoardModules::Install(boardName, std::move(m));
-  ComLink::BleTickHook = [] { Log().push_back("BLE.tick"); };
 }
 
 void InstallAll() {

@@ -9,8 +9,7 @@
 namespace RecordingBoard {
 
 // Every call, in order: "<board>.start", "<board>.stop", "<board>.data <text>",
-// "<board>.tick", "<board>.request <elements joined by |>", "<board>.stop-block <output>",
-// and "BLE.tick" for the dongle hook.
+// "<board>.tick", "<board>.request <elements joined by |>" and "<board>.stop-block <output>".
 std::vector<std::string>& Log();
 
 // Runs inside a stop-block call, before it is logged as finished with

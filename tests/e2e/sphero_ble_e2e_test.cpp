@@ -3,7 +3,7 @@
 // BLE link and the pretend dongle.
 #include <gtest/gtest.h>
 
-#include "boards/sphero/chooser_answer.h"
+#include "boards/sphero/robot_choice.h"
 #include "boards/sphero/sphero_wire.h"
 #include "boards/usb/hex.h"
 #include "e2e/poll_loop.h"
@@ -34,7 +34,7 @@ class SpheroBleEndToEnd : public ::testing::TestWithParam<Robot> {
     ASSERT_TRUE(dongle.ok());
     dongle.Add(robot);
     rig.Open();
-    spherotest::ChooserAnswer answer(GetParam().mac);
+    sim::ChooserAnswer answer(spherotest::RowOf(GetParam().mac));
     rig.Connect(GetParam().board, dongle.slavePath());
     ASSERT_TRUE(rig.ServesChosenBoard());
     ASSERT_EQ(rig.StatusText(), std::string("Connected with ") + GetParam().board + " (" + GetParam().mac + ")");

@@ -222,16 +222,20 @@ void Bled112Sim::CompleteProcedure(const Command& c, uint16_t result, uint16_t h
   Event(4, 1, p);
 }
 
-void Bled112Sim::ReadByType(const Command& c) {
-  const uint8_t handle = U8(c.payload, 0);
-  const uint16_t first = U16(c.payload, 1), last = U16(c.payload, 3);
-  const std::string type = c.payload.substr(std::min<size_t>(6, c.payload.size()), U8(c.payload, 5));
+bool Bled112Sim::RespondOnConnection(const Command& c, uint8_t handle) {
   std::string r;
   Put8(r, handle);
   const bool up = connected_ && handle == connection_;
   Put16(r, up ? 0 : kBgNotConnected);
   Respond(c, r);
-  if (!up || refuse.count({c.cls, c.id})) return;
+  return up && !refuse.count({c.cls, c.id});
+}
+
+void Bled112Sim::ReadByType(const Command& c) {
+  const uint8_t handle = U8(c.payload, 0);
+  const uint16_t first = U16(c.payload, 1), last = U16(c.payload, 3);
+  const std::string type = c.payload.substr(std::min<size_t>(6, c.payload.size()), U8(c.payload, 5));
+  if (!RespondOnConnection(c, handle)) return;
   for (const GattAttribute& a : connected_->attributes()) {
     if (a.handle < first || a.handle > last || a.type != type) continue;
     std::string v;
@@ -247,12 +251,7 @@ void Bled112Sim::ReadByType(const Command& c) {
 void Bled112Sim::FindInformation(const Command& c) {
   const uint8_t handle = U8(c.payload, 0);
   const uint16_t first = U16(c.payload, 1), last = U16(c.payload, 3);
-  std::string r;
-  Put8(r, handle);
-  const bool up = connected_ && handle == connection_;
-  Put16(r, up ? 0 : kBgNotConnected);
-  Respond(c, r);
-  if (!up || refuse.count({c.cls, c.id})) return;
+  if (!RespondOnConnection(c, handle)) return;
   for (const GattAttribute& a : connected_->attributes()) {
     if (a.handle < first || a.handle > last) continue;
     std::string v;
@@ -268,12 +267,7 @@ void Bled112Sim::AttributeWrite(const Command& c, bool withResponse) {
   const uint8_t handle = U8(c.payload, 0);
   const uint16_t attribute = U16(c.payload, 1);
   const std::string data = c.payload.substr(std::min<size_t>(4, c.payload.size()), U8(c.payload, 3));
-  std::string r;
-  Put8(r, handle);
-  const bool up = connected_ && handle == connection_;
-  Put16(r, up ? 0 : kBgNotConnected);
-  Respond(c, r);
-  if (!up || refuse.count({c.cls, c.id})) return;
+  if (!RespondOnConnection(c, handle)) return;
   const uint16_t result = connected_->TakeWrite(attribute, data, withResponse);
   if (withResponse) CompleteProcedure(c, result, attribute);
 }

@@ -94,6 +94,9 @@ class Bled112Sim : public PtyDevice {
   void AdvertiseRound();
   void Disconnected(uint16_t reason);
   void CompleteProcedure(const Command& c, uint16_t result, uint16_t handle);
+  // Answers a command on a connection: "not connected" unless it names the
+  // one that stands. True when the command goes on.
+  bool RespondOnConnection(const Command& c, uint8_t handle);
   BlePeripheral* PeripheralAt(const std::string& address) const;
   void StopScanning();
 

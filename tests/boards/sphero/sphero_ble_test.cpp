@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "boards/sphero/OllieBB8.h"
-#include "boards/sphero/chooser_answer.h"
+#include "boards/sphero/robot_choice.h"
 #include "boards/sphero/sphero_wire.h"
 #include "boards/usb/hex.h"
 #include "bridge/BoardModules.h"
@@ -37,10 +37,10 @@ class SpheroBle : public ::testing::Test {
 
   // Connects the board to the robot the chooser is given, once both robots are listed.
   void Connect(const std::string& board, SpheroBlePeripheral& robot) {
-    spherotest::ChooserAnswer answer(robot.macText(), 2);
+    sim::ChooserAnswer answer(spherotest::RowOf(robot.macText(), 2));
     rig.Connect(board, dongle.slavePath());
     ASSERT_TRUE(ComLink::flgComPortLinkEstablished) << rig.StatusText();
-    chooserRows = answer.rows;
+    chooserRows = answer.rowsAnswered;
   }
 
   std::string Command(SpheroBleRobot& robot, std::vector<std::string> path) {
