@@ -1,6 +1,7 @@
 #include "app/InstallBoards.h"
 
 #include "bluetooth/BLE.h"
+#include "bluetooth/InstallBluetoothBoards.h"
 #include "boards/mindstorms/InstallMindstormsBoards.h"
 #include "boards/sphero/InstallSpheroBoards.h"
 #include "boards/usb/InstallUsbBoards.h"
@@ -10,6 +11,7 @@
 void InstallBoards() {
   InstallUsbBoards();
   InstallMindstormsBoards();
+  InstallBluetoothBoards();
   InstallSpheroBoards();
   // The main window's reset link restarts the BLE dongle.
   winMain::ResetBLED112Hook = BLE::BLED112_Reset;

@@ -30,6 +30,21 @@ const char* Bool(bool b) { return b ? " true" : " false"; }
 
 }  // namespace
 
+std::string TiltLines(const std::string& sValueTilt) {
+  TiltRow row{"", false, false, false, false};
+  const std::string tilt = Trimmed(sValueTilt);
+  for (const TiltRow& r : kTiltRows)
+    if (tilt == r.tilt) row = r;
+  const bool any = row.up || row.down || row.left || row.right;
+  std::string out;
+  out += std::string("isTilted/any") + Bool(any) + kLf;
+  out += std::string("isTilted/up") + Bool(row.up) + kLf;
+  out += std::string("isTilted/down") + Bool(row.down) + kLf;
+  out += std::string("isTilted/left") + Bool(row.left) + kLf;
+  out += std::string("isTilted/right") + Bool(row.right) + kLf;
+  return out;
+}
+
 std::string PollAnswer(const PollValues& values, const std::string& busy, const std::string& statusLine) {
   std::string out;
   out += "distance" + values.sValueDistance + kLf;
@@ -37,16 +52,7 @@ std::string PollAnswer(const PollValues& values, const std::string& busy, const 
   out += "sensorA" + values.sensorA + kLf;
   out += "sensorB" + values.sensorB + kLf;
 
-  TiltRow row{"", false, false, false, false};
-  const std::string tilt = Trimmed(values.sValueTilt);
-  for (const TiltRow& r : kTiltRows)
-    if (tilt == r.tilt) row = r;
-  const bool any = row.up || row.down || row.left || row.right;
-  out += std::string("isTilted/any") + Bool(any) + kLf;
-  out += std::string("isTilted/up") + Bool(row.up) + kLf;
-  out += std::string("isTilted/down") + Bool(row.down) + kLf;
-  out += std::string("isTilted/left") + Bool(row.left) + kLf;
-  out += std::string("isTilted/right") + Bool(row.right) + kLf;
+  out += TiltLines(values.sValueTilt);
 
   if (!busy.empty()) out += "_busy" + busy + kLf;
   out += statusLine + kLf;
