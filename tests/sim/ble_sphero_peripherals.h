@@ -53,4 +53,17 @@ class SpheroBlePeripheral : public BlePeripheral {
   SpheroPacketLog log_;
 };
 
+// The two robots the tests keep in range, under the board names that drive them.
+class OlliePeripheral : public SpheroBlePeripheral {
+ public:
+  static constexpr const char* kBoard = "Ollie";
+  OlliePeripheral() : SpheroBlePeripheral(Kind::Ollie, "68:86:E7:00:00:01", "2B-0001") {}
+};
+
+class BB8Peripheral : public SpheroBlePeripheral {
+ public:
+  static constexpr const char* kBoard = "BB8";
+  BB8Peripheral() : SpheroBlePeripheral(Kind::BB8, "C4:11:22:33:44:55", "BB-4455") {}
+};
+
 }  // namespace sim

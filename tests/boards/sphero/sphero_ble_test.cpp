@@ -59,8 +59,8 @@ class SpheroBle : public ::testing::Test {
 
   sim::ProgramRig rig;
   sim::Bled112Sim dongle;
-  SpheroBlePeripheral ollie{SpheroBlePeripheral::Kind::Ollie, "68:86:E7:00:00:01", "2B-0001"};
-  SpheroBlePeripheral bb8{SpheroBlePeripheral::Kind::BB8, "C4:11:22:33:44:55", "BB-4455"};
+  sim::OlliePeripheral ollie;
+  sim::BB8Peripheral bb8;
   std::vector<std::string> chooserRows;
 };
 
