@@ -3,6 +3,7 @@
 #include "bluetooth/BLE.h"
 #include "bluetooth/InstallBluetoothBoards.h"
 #include "boards/mindstorms/InstallMindstormsBoards.h"
+#include "boards/sphero/InstallSpheroBoards.h"
 #include "boards/usb/InstallUsbBoards.h"
 #include "ui/winMain.h"
 
@@ -11,6 +12,7 @@ void InstallBoards() {
   InstallUsbBoards();
   InstallMindstormsBoards();
   InstallBluetoothBoards();
+  InstallSpheroBoards();
   // The main window's reset link restarts the BLE dongle.
   winMain::ResetBLED112Hook = BLE::BLED112_Reset;
 }

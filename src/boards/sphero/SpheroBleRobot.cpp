@@ -1,0 +1,119 @@
+#include "boards/sphero/SpheroBleRobot.h"
+
+#include <optional>
+
+#include "bluetooth/Chrome.h"
+#include "boards/sphero/SpheroCommands.h"
+#include "boards/usb/path_element.h"
+#include "config.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr uint8_t kAdAppearance = 0x19;
+constexpr uint8_t kAdManufacturerData = 0xFF;
+
+// Either board lists both robots: an Ollie by its appearance 0x1234 (least
+// significant byte first), a BB-8 by its manufacturer data "30".
+std::optional<std::string> IsSpheroRobot(const ble::AdStructure& s) {
+  const auto startsWith = [&](uint8_t a, uint8_t b) {
+    return s.data.size() >= 2 && static_cast<uint8_t>(s.data[0]) == a && static_cast<uint8_t>(s.data[1]) == b;
+  };
+  if (s.type == kAdAppearance && startsWith(0x34, 0x12)) return "Ollie";
+  if (s.type == kAdManufacturerData && startsWith(0x33, 0x30)) return "BB8";
+  return std::nullopt;
+}
+
+// Each write waits for the robot's answer with the event loop running; a
+// link that went meanwhile ends the set-up.
+bool WriteIfConnected(const char* uuid, const std::string& value) {
+  const int32_t handle = Chrome::GetDescriptor(uuid);
+  if (!Chrome::IsConnected()) return false;
+  Chrome::WriteDescriptorValue(handle, value);
+  return true;
+}
+
+}  // namespace
+
+SpheroBleRobot::SpheroBleRobot(SpheroBleTexts texts)
+    : texts_(texts),
+      senders_([this](const std::string& packet) { SendPacket(packet); }),
+      board_({.addressType = 1,
+              .notFoundText = texts.notFound,
+              .accepts = IsSpheroRobot,
+              .setUp = [this] { return writeUnlock(); },
+              .resetAll = [this] { Reset_All(); },
+              .writes = [this] { return writeOutputs(); },
+              .liveText = [this] { return std::string(Chrome::IsConnected() ? texts_.connected : ""); }}) {}
+
+BoardModule SpheroBleRobot::Module() {
+  BoardModule m = board_.Module();
+  m.ComPort_Stop = [this] { ComPort_Stop(); };
+  m.HandleScratch = [this](std::string& reply, const std::vector<std::string>& path) { HandleScratch(reply, path); };
+  m.StopTimedBlock = [this](const std::string& motorDescription) {
+    SpheroCommands::StopTimedBlock(senders_, motorDescription);
+  };
+  m.TestButton = [this](int button) { SpheroCommands::TestButton(senders_, button); };
+  m.TestClose = [this] { senders_.SendTailLedOff(); };
+  return m;
+}
+
+void SpheroBleRobot::SendPacket(const std::string& packet) {
+  pendingData = packet;
+  sendPending = true;
+  ++queued_;
+  board_.SendSoon();
+}
+
+std::string SpheroBleRobot::writeUnlock() {
+  // The robot ignores commands until it has its unlock text; the results
+  // are not looked at: a robot that did not take them simply does not move.
+  if (!Chrome::IsConnected()) return "";
+  if (!WriteIfConnected(kAntiDosUuid, config::kSpheroBleUnlock)) return "";
+  if (!WriteIfConnected(kTxPowerUuid, std::string(1, static_cast<char>(kTxPower)))) return "";
+  WriteIfConnected(kWakeUuid, std::string(1, static_cast<char>(kWake)));
+  return "";
+}
+
+bool SpheroBleRobot::writeOutputs() {
+  if (!sendPending) return false;
+  const int32_t handle = Chrome::GetDescriptor(kCommandUuid);
+  if (!Chrome::IsConnected()) return false;
+  const uint64_t written = queued_;
+  Chrome::WriteDescriptorValue(handle, pendingData);
+  // A packet queued while the write waited is still pending: the next tick
+  // writes it.
+  if (queued_ == written) sendPending = false;
+  return true;
+}
+
+void SpheroBleRobot::Reset_All() { senders_.SendHeadingAndSpeed(0, 0); }
+
+void SpheroBleRobot::ComPort_Stop() {
+  // A robot left rolling would roll on without its link: the stop goes out
+  // now, not at a tick that will not come. Inside a pass's write the link
+  // cannot take a second write; the stop then only waits as the pending packet.
+  if (Chrome::IsConnected()) {
+    Reset_All();
+    if (!board_.updateInProgress) {
+      // Ticks keep coming while the write waits: they must not start a
+      // pass of their own.
+      board_.updateInProgress = true;
+      writeOutputs();
+      board_.updateInProgress = false;
+    }
+  }
+  board_.ComPort_Stop();
+}
+
+void SpheroBleRobot::HandleScratch(std::string& reply, const std::vector<std::string>& path) {
+  const std::string& command = UsbBoards::PathElement(path, 1);
+  if (platform::TextEquals(command, "poll")) {
+    // Only this board's lines: the bridge's status line goes.
+    reply = SpheroCommands::PollLines(Chrome::IsConnected(), texts_.pollSuccess, texts_.pollProblem);
+    return;
+  }
+  // The lights keep their state: only the roll stops.
+  if (platform::TextEquals(command, "reset_all")) return Reset_All();
+  SpheroCommands::Handle(senders_, path);
+}
