@@ -1,6 +1,5 @@
 #include "boards/sphero/SpheroCommands.h"
 
-#include <memory>
 #include <optional>
 
 #include "boards/sphero/SpheroSenders.h"
@@ -37,8 +36,7 @@ std::optional<Colour> ColourOf(const std::string& menuWord) {
 }
 
 void TimedBlock(const char* output, const std::vector<std::string>& path, size_t jobAt, size_t secondsAt) {
-  std::make_shared<MotorDelayThread>(output, platform::ToInt32(PathElement(path, secondsAt)), PathElement(path, jobAt))
-      ->Run();
+  MotorDelayThread::Start(output, MotorDelayThread::DelayOf(PathElement(path, secondsAt)), PathElement(path, jobAt));
 }
 
 }  // namespace
@@ -47,8 +45,13 @@ bool Handle(const SpheroSenders& robot, const std::vector<std::string>& path) {
   const std::string& command = PathElement(path, 1);
   const auto number = [&](size_t index) { return platform::ToInt32(PathElement(path, index)); };
   const auto is = [&](const char* word) { return platform::TextEquals(command, word); };
+  // Past the limit of waiting blocks a timed block is answered and not run.
+  const auto timedAndFull = [&](const char* word) { return is(word) && !MotorDelayThread::HasRoom(); };
 
-  if (is("stopMoving")) {
+  if (timedAndFull("setHeadingAndSpeedFor") || timedAndFull("setTailLightOnFor") || timedAndFull("setColorOnFor") ||
+      timedAndFull("setRgbColorOnFor")) {
+    return true;
+  } else if (is("stopMoving")) {
     robot.SendHeadingAndSpeed(0, 0);
   } else if (is("setHeading")) {
     SendHeading(number(2));
