@@ -1,8 +1,7 @@
 #include "core/AutoSizeLabel.h"
 
 #include <QFontMetricsF>
-
-#include "platform/text.h"
+#include <cmath>
 
 AutoSizeLabel::AutoSizeLabel(QWidget* parent) : QLabel(parent) {}
 
@@ -14,5 +13,5 @@ void AutoSizeLabel::SetText(const std::string& text) {
 
 void AutoSizeLabel::AutoSize() {
   if (wordWrap()) return;
-  setFixedWidth(platform::ToInt32(QFontMetricsF(font()).horizontalAdvance(QString::fromStdString(mText))));
+  setFixedWidth(int(std::lround(QFontMetricsF(font()).horizontalAdvance(QString::fromStdString(mText)))));
 }

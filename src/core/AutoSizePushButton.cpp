@@ -1,9 +1,8 @@
 #include "core/AutoSizePushButton.h"
 
 #include <QFontMetricsF>
+#include <cmath>
 #include <algorithm>
-
-#include "platform/text.h"
 
 namespace {
 
@@ -22,5 +21,6 @@ void AutoSizePushButton::SetText(const std::string& text) {
 
 void AutoSizePushButton::AutoSize() {
   const double captionWidth = QFontMetricsF(font()).horizontalAdvance(QString::fromStdString(mText));
-  setFixedWidth(std::max(platform::ToInt32(captionWidth + kCaptionMargin), int32_t(MinimumWidth)));
+  // A text width in whole pixels, the nearest one.
+  setFixedWidth(std::max(int32_t(std::lround(captionWidth + kCaptionMargin)), int32_t(MinimumWidth)));
 }

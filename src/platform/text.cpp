@@ -177,7 +177,8 @@ double Val(std::string_view s) {
 
 int32_t ToInt32(double d) {
   if (std::isnan(d)) return 0;
-  double r = std::round(d);
+  // The integer part, as the boards' numbers have always been read: 2.7 is 2, -2.7 is -2.
+  double r = std::trunc(d);
   if (r >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
   if (r <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
   return int32_t(r);

@@ -21,7 +21,7 @@ std::string ToUpper(std::string_view s);
 // 0 when the text does not start with a number.
 double Val(std::string_view s);
 
-// Round to nearest (halves away from zero), clamp to the Int32 range, NaN -> 0.
+// The integer part (truncated toward zero), clamped to the Int32 range; NaN gives 0.
 int32_t ToInt32(double d);
 // Text through Val then ToInt32: the conversion of every Scratch argument.
 int32_t ToInt32(std::string_view text);

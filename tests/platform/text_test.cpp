@@ -71,7 +71,7 @@ TEST(PlatformText, ValReadsTheLeadingNumber) {
   EXPECT_TRUE(std::isinf(platform::Val("1e999")));
 }
 
-TEST(PlatformText, ToInt32RoundsToNearestAndClamps) {
+TEST(PlatformText, ToInt32KeepsTheIntegerPartAndClamps) {
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
   const struct {
     const char* text;
@@ -79,10 +79,10 @@ TEST(PlatformText, ToInt32RoundsToNearestAndClamps) {
   } kCases[] = {
       {"0", 0},
       {"2.4", 2},
-      {"2.5", 3},
-      {"-2.5", -3},  // halves away from zero
-      {"-2.4", -2},
-      {"99.99", 100},
+      {"2.5", 2},
+      {"-2.5", -2},  // toward zero
+      {"-2.7", -2},
+      {"99.99", 99},
       {"2147483647", kMax},
       {"2147483648", kMax},
       {"1e20", kMax},
@@ -97,5 +97,5 @@ TEST(PlatformText, ToInt32RoundsToNearestAndClamps) {
   for (const auto& c : kCases) EXPECT_EQ(platform::ToInt32(c.text), c.value) << '"' << c.text << '"';
   EXPECT_EQ(platform::ToInt32(std::nan("")), 0);
   EXPECT_EQ(platform::ToInt32(std::numeric_limits<double>::infinity()), kMax);
-  EXPECT_EQ(platform::ToInt32(2147483646.6), kMax);
+  EXPECT_EQ(platform::ToInt32(2147483646.6), kMax - 1);
 }
