@@ -3,7 +3,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -25,11 +30,38 @@
 
 namespace sim {
 
+namespace {
+
+// Test processes run side by side, each on ports of its own: a process takes
+// the first free slot, marked by a lock on the slot's file that it holds
+// until it ends (the system lets go of it however the process ends). A slot
+// spans every board port, 17301 to 17313; the slots stay below the range the
+// system hands out for outgoing connections.
+constexpr int kFirstOffset = 10000;
+constexpr int kSlotWidth = 20;
+constexpr int kSlots = 40;
+
+int FreeSlotOffset() {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "veltrix-test-ports";
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  for (int slot = 0; slot < kSlots; ++slot) {
+    const std::string file = (folder / ("slot-" + std::to_string(slot))).string();
+    const int fd = open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) continue;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return kFirstOffset + slot * kSlotWidth;  // kept open on purpose
+    close(fd);
+  }
+  return kFirstOffset;  // every slot taken: share the first
+}
+
+}  // namespace
+
 int ProgramRig::TestPortOffset() {
   static const int offset = [] {
     const char* chosen = std::getenv("VELTRIX_TEST_PORT_OFFSET");
     const int asked = chosen ? std::atoi(chosen) : 0;
-    return asked > 0 && asked < 40000 ? asked : 10000;
+    return asked > 0 && asked < 40000 ? asked : FreeSlotOffset();
   }();
   return offset;
 }

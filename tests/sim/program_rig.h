@@ -22,9 +22,10 @@ class ProgramRig {
   PrivateHome home_;
 
  public:
-  // Board ports in tests: the program's own plus this, below the range the
-  // system hands out for outgoing connections. VELTRIX_TEST_PORT_OFFSET
-  // moves them elsewhere, so that two build trees can run their suites at once.
+  // Board ports in tests: the program's own plus this. Each test process
+  // takes ports no other test process holds, so tests run side by side and
+  // beside a running copy of the program; VELTRIX_TEST_PORT_OFFSET chooses
+  // the offset instead.
   static int TestPortOffset();
 
   // settingsIni: the settings file's text before start-up; empty for none.
