@@ -62,6 +62,12 @@ void PollTimer_Ticked() {
   if (const BoardModule* board = ChosenBoard(); board && board->PollTimer_Ticked) board->PollTimer_Ticked();
 }
 
+void ShowLinkEstablished() {
+  flgComPortLinkEstablished = true;
+  SetCommsLinkStatus("Link established with %1", App::useBoard, false);
+  SetCommsLinkLed("Green");
+}
+
 int32_t GetBaudRateConstant(int32_t rate) {
   const auto& rates = platform::SerialPort::kBaudRates;
   for (size_t i = 0; i < std::size(rates); ++i)

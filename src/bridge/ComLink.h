@@ -61,6 +61,10 @@ inline constexpr const char* kPortDeniedMessage =
     "(sudo adduser $USER dialout) and log in again; for the BLED112 dongle, install Veltrix's udev rules "
     "(the Veltrix package brings them) and plug the dongle in again.";
 
+// The device answers: flgComPortLinkEstablished, the status "Link
+// established with %1" for App::useBoard and the green lamp.
+void ShowLinkEstablished();
+
 // The serial-open sequence that every serial board repeats in its
 // ComPort_Start, after it checked flgComPortOpen and reset its own state.
 struct SerialOpenHabits {

@@ -80,9 +80,7 @@ void ComPort_Start() {
   // The link check's tone stays queued: the first tick plays it.
   lastAnswerMs = platform::Milliseconds();
   PollTimer_Start();
-  ComLink::SetCommsLinkStatus("Link established with %1", App::useBoard, false);
-  ComLink::SetCommsLinkLed("Green");
-  ComLink::flgComPortLinkEstablished = true;
+  ComLink::ShowLinkEstablished();
   BoardHost::EnableTest(true);
 }
 

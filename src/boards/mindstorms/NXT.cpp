@@ -111,9 +111,7 @@ void ComPort_Start() {
   if (check == Check::Linked) {
     // Commands queued during the check stay queued: the first tick sends them.
     PollTimer_Start();
-    ComLink::SetCommsLinkStatus("Link established with %1", App::useBoard, false);
-    ComLink::SetCommsLinkLed("Green");
-    ComLink::flgComPortLinkEstablished = true;
+    ComLink::ShowLinkEstablished();
     BoardHost::EnableTest(true);
     return;
   }

@@ -39,9 +39,7 @@ void ComPort_Start() {
   if (!SerialLink::Open(habits)) return;
 
   // The robot is never asked: an open port counts as the link.
-  ComLink::flgComPortLinkEstablished = true;
-  ComLink::SetCommsLinkStatus("Link established with %1", App::useBoard, false);
-  ComLink::SetCommsLinkLed("Green");
+  ComLink::ShowLinkEstablished();
   BoardHost::EnableTest(true);
   BoardHost::ShowLive("Connected");
   PollTimer_Start();

@@ -13,11 +13,7 @@ namespace PicoBoard {
 namespace {
 
 void TakeFrame(const Frame& f) {
-  if (!ComLink::flgComPortLinkEstablished) {
-    ComLink::flgComPortLinkEstablished = true;
-    ComLink::SetCommsLinkStatus("Link established with %1", App::useBoard, false);
-    ComLink::SetCommsLinkLed("Green");
-  }
+  if (!ComLink::flgComPortLinkEstablished) ComLink::ShowLinkEstablished();
   sValueResistanceD = sScaleAnalogue(f.value[kResistanceD]);
   sValueResistanceC = sScaleAnalogue(f.value[kResistanceC]);
   sValueResistanceB = sScaleAnalogue(f.value[kResistanceB]);

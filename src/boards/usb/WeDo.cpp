@@ -86,9 +86,7 @@ void ComPort_Start() {
   SendMotors();
   if (!MacHIDHandle) return;  // the first report failed and was reported
   PollTimer_Start();
-  ComLink::SetCommsLinkStatus("Link established with %1", App::useBoard, false);
-  ComLink::SetCommsLinkLed("Green");
-  ComLink::flgComPortLinkEstablished = true;
+  ComLink::ShowLinkEstablished();
   BoardHost::EnableTest(true);
 }
 
