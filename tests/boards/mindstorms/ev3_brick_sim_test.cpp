@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "boards/usb/hex.h"
-#include "platform/serial_port.h"
+#include "sim/device_line.h"
 #include "sim/ev3_brick_sim.h"
 #include "sim/test_app.h"
 
@@ -17,24 +17,16 @@ using namespace std::chrono_literals;
 class BrickLine : public ::testing::Test {
  protected:
   void SetUp() override {
-    sim::TestApp();
     ASSERT_TRUE(brick.ok());
-    port.SetPortName(brick.slavePath());
-    port.DataAvailable = [this] { got += port.ReadAll(); };
-    ASSERT_TRUE(port.Open());
+    ASSERT_TRUE(line.ok());
   }
   // Writes the command and waits for `replyBytes` bytes back.
   std::string Exchange(const std::string& command, size_t replyBytes) {
-    got.clear();
-    port.Write(command);
-    sim::pumpUntil([&] { return got.size() >= replyBytes && brick.commands > 0; }, 2s);
-    sim::pumpFor(20ms);
-    return toHex(got);
+    return line.Exchange(command, replyBytes, 2s, [this] { return brick.commands > 0; });
   }
 
   sim::Ev3BrickSim brick;
-  platform::SerialPort port;
-  std::string got;
+  sim::DeviceLine line{brick.slavePath()};
 };
 
 TEST_F(BrickLine, AnswersQueriesWithTheirGlobalBytes) {
@@ -67,7 +59,7 @@ TEST_F(BrickLine, RunsTheI2CProgram) {
 TEST_F(BrickLine, CarriesOutCommandsWithoutReplyAndStaysQuiet) {
   // A tone, then motor A on at power 100 in two writes: a command may arrive in pieces.
   EXPECT_EQ(Exchange(hex("0f 00 00 00 80 00 00 94 01 81 64 82 f4 01 82 fa 00"), 0), "");
-  port.Write(hex("0d 00 00 00 80 00 00 a4 00"));
+  line.Write(hex("0d 00 00 00 80 00 00 a4 00"));
   sim::pumpFor(30ms);
   EXPECT_EQ(Exchange(hex("01 81 64 a6 00 01"), 0), "");
   EXPECT_EQ(Exchange(hex("0d 00 00 00 80 00 00 94 02 81 64 84 48 69 00"), 0), "");

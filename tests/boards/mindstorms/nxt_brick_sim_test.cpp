@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "boards/usb/hex.h"
-#include "platform/serial_port.h"
+#include "sim/device_line.h"
 #include "sim/nxt_brick_sim.h"
 #include "sim/test_app.h"
 
@@ -14,24 +14,16 @@ using namespace std::chrono_literals;
 class NxtBrickLine : public ::testing::Test {
  protected:
   void SetUp() override {
-    sim::TestApp();
     ASSERT_TRUE(brick.ok());
-    port.SetPortName(brick.slavePath());
-    port.DataAvailable = [this] { got += port.ReadAll(); };
-    ASSERT_TRUE(port.Open());
+    ASSERT_TRUE(line.ok());
   }
   // Writes the telegram and returns what came back within a short while.
   std::string Exchange(const std::string& telegram, size_t replyBytes) {
-    got.clear();
-    port.Write(telegram);
-    sim::pumpUntil([&] { return got.size() >= replyBytes; }, 1s);
-    sim::pumpFor(20ms);
-    return toHex(got);
+    return line.Exchange(telegram, replyBytes, 1s);
   }
 
   sim::NxtBrickSim brick;
-  platform::SerialPort port;
-  std::string got;
+  sim::DeviceLine line{brick.slavePath()};
 };
 
 TEST_F(NxtBrickLine, AnswersAndRefusesAsTheBrickDoes) {
