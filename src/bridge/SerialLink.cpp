@@ -29,6 +29,12 @@ void LinkLost() {
 
 }  // namespace
 
+void ReportNotCommunicating() {
+  ComLink::SetCommsLinkStatus("The %1 is not communicating", App::useBoard, false);
+  ComLink::SetCommsLinkLed("Yellow");
+  BoardHost::ResetControls();
+}
+
 bool Open(const ComLink::SerialOpenHabits& habits) { return ComLink::ComPort_OpenShared(habits); }
 
 void Close() {

@@ -43,11 +43,15 @@ bool Pause(int ms);
 // The byte sink on the shared serial port.
 ByteSink& Sink();
 
+// Tells that the device no longer answers: the status "The %1 is not
+// communicating", the yellow lamp and the window's reset. The caller has
+// closed the link first, so that Connect opens it afresh.
+void ReportNotCommunicating();
+
 // Wires the port's lost-link event once, for the program's whole run: while a
 // board holds the port, the chosen board's ComPort_Stop runs (the port is
 // already closed and both flags are clear by then, so it writes nothing), then
-// the status "The %1 is not communicating", the yellow lamp and the window's
-// reset, once per open.
+// ReportNotCommunicating, once per open.
 void Watch(platform::SerialPort& port);
 
 }  // namespace SerialLink

@@ -50,9 +50,7 @@ void CheckSilence() {
   if (platform::Milliseconds() - lastAnswerMs < kSilenceBudgetMs) return;
   LetLinkGo();
   SerialLink::Close();
-  ComLink::SetCommsLinkStatus("The %1 is not communicating", App::useBoard, false);
-  ComLink::SetCommsLinkLed("Yellow");
-  BoardHost::ResetControls();
+  SerialLink::ReportNotCommunicating();
 }
 
 }  // namespace

@@ -85,9 +85,7 @@ void CloseLink() {
 // opens it afresh.
 void ReportNotCommunicating() {
   CloseLink();
-  ComLink::SetCommsLinkStatus("The %1 is not communicating", App::useBoard, false);
-  ComLink::SetCommsLinkLed("Yellow");
-  BoardHost::ResetControls();
+  SerialLink::ReportNotCommunicating();
 }
 
 }  // namespace

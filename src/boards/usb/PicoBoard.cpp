@@ -97,9 +97,7 @@ void PollTimer_Ticked() {
   // find nothing to close.
   PollTimer_Stop();
   SerialLink::Close();
-  ComLink::SetCommsLinkStatus("The %1 is not communicating", App::useBoard, false);
-  ComLink::SetCommsLinkLed("Yellow");
-  BoardHost::ResetControls();
+  SerialLink::ReportNotCommunicating();
 }
 
 }  // namespace PicoBoard
