@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <QSocketNotifier>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
 #include "sim/test_app.h"
 
@@ -38,8 +40,20 @@ PtyDevice::PtyDevice() {
     master_ = -1;
     return;
   }
-  slavePath_ = name;
   slaveKeeper_ = open(name, O_RDWR | O_NOCTTY);
+  // The program gets a name of this device's own, gone when the device goes:
+  // a freed pty number is soon handed to another test process, and a program
+  // opening "/dev/pts/N" again after a hang-up would take that test's device
+  // (and the lock QSerialPort keeps by port name).
+  char folder[] = "/tmp/veltrix-pty-XXXXXX";
+  if (mkdtemp(folder)) {
+    folder_ = folder;
+    chmod(folder, 0755);  // as open to every user as /dev/pts
+    slavePath_ = folder_ + "/line";
+    if (symlink(name, slavePath_.c_str()) != 0) slavePath_ = name;
+  } else {
+    slavePath_ = name;
+  }
   MakeRaw(master_);
   if (slaveKeeper_ >= 0) MakeRaw(slaveKeeper_);
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
@@ -51,6 +65,14 @@ PtyDevice::~PtyDevice() {
   notifier_.reset();
   if (master_ >= 0) close(master_);
   if (slaveKeeper_ >= 0) close(slaveKeeper_);
+  RemoveName();
+}
+
+void PtyDevice::RemoveName() {
+  if (folder_.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(folder_, ignored);
+  folder_.clear();
 }
 
 void PtyDevice::send(const std::string& bytes) {
@@ -79,6 +101,7 @@ void PtyDevice::hangUp() {
   slaveKeeper_ = -1;
   if (master_ >= 0) close(master_);
   master_ = -1;
+  RemoveName();
 }
 
 void PtyDevice::ReadMaster() {

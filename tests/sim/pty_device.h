@@ -9,8 +9,9 @@ class QSocketNotifier;
 namespace sim {
 
 // A pretend serial device on a pseudo-terminal pair. The program opens
-// slavePath() as its port (the path contains "/", so it is used unchanged);
-// this object plays the device on the master side. Both sides are raw.
+// slavePath() as its port (a name of this device's own that leads to the
+// pty's slave and is gone once the device hung up or went); this object
+// plays the device on the master side. Both sides are raw.
 //
 // Subclasses answer in onBytes(), which runs on the main thread (through the
 // event loop) whenever the program has written something; tests therefore
@@ -49,10 +50,12 @@ class PtyDevice : public QObject {
 
  private:
   void ReadMaster();
+  void RemoveName();
 
   int master_ = -1;
   int slaveKeeper_ = -1;  // keeps the line up while the program has the port closed
   std::string slavePath_;
+  std::string folder_;  // holds the name slavePath() gives
   std::unique_ptr<QSocketNotifier> notifier_;
   Mode mode_ = Mode::Answer;
   bool hungUp_ = false;
