@@ -217,6 +217,8 @@ void PerPoll(int port, int polls) {
   sim::EditorClient client(port);
   client.connect();
   client.getBlocking("/poll", 2000);
+  // The window's first paint comes once, on a later loop turn: not a poll's work.
+  sim::pumpFor(500ms);
   uint64_t instructions = 0;
   g_allocations = 0;
   if (counter >= 0) {
@@ -309,6 +311,9 @@ int RunProgramProcess(int ready, int stop) {
 void Compare(std::chrono::seconds phase) {
   int ready[2], stop[2];
   if (::pipe(ready) != 0 || ::pipe(stop) != 0) return;
+  // Taken before the fork, so that the program's process and this one agree
+  // on the program's ports.
+  sim::ProgramRig::TestPortOffset();
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(ready[0]);

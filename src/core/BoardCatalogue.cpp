@@ -1,5 +1,7 @@
 #include "core/BoardCatalogue.h"
 
+#include <string>
+
 #include "platform/text.h"
 
 namespace BoardCatalogue {
@@ -92,8 +94,17 @@ constexpr Board kBoards[] = {
 std::span<const Board> All() { return kBoards; }
 
 const Board* Find(std::string_view name) {
+  // Every request looks up the chosen board, whose name seldom changes: the
+  // last name's row is kept (the rows never change).
+  static std::string lastName;
+  static const Board* lastRow = nullptr;
+  if (lastRow && name == lastName) return lastRow;
   for (const Board& board : kBoards)
-    if (platform::TextEquals(board.name, name)) return &board;
+    if (platform::TextEquals(board.name, name)) {
+      lastName = name;
+      lastRow = &board;
+      return &board;
+    }
   return nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <QChar>
 #include <QString>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -107,12 +108,14 @@ bool IsHex(char c) { return IsDecimal(c) || (c >= 'a' && c <= 'f') || (c >= 'A' 
 }  // namespace
 
 bool TextEquals(std::string_view a, std::string_view b) {
-  if (IsAscii(a) && IsAscii(b)) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-      if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-    return true;
-  }
+  // Most texts compared are ASCII and differ early (header names, commands):
+  // the ASCII start the two share decides wherever it can, since an ASCII
+  // letter folds to an ASCII letter.
+  const size_t shorter = std::min(a.size(), b.size());
+  size_t i = 0;
+  for (; i < shorter && static_cast<unsigned char>(a[i] | b[i]) < 0x80; ++i)
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  if (i == shorter && IsAscii(a.substr(i)) && IsAscii(b.substr(i))) return a.size() == b.size();
   Folded fa, fb;
   if (DecodeFolded(a, fa) && DecodeFolded(b, fb)) return fa.cp == fb.cp;
   return a.size() == b.size() && FindAscii(a, b, 0).pos == 0;

@@ -18,7 +18,14 @@ TEST(PlatformText, EqualityIgnoresCaseAlsoForUtf8Letters) {
       {"straße", "STRASSE", false},  // one letter per letter: ß does not become SS
       {"e", "é", false},
       {"abc", "abcd", false},
+      {"abc", "abcé", false},
+      {"xé", "yé", false},
       {"", "", true},
+      // The Kelvin sign folds to "k": texts of different byte lengths, equal
+      // from their first letter or after an ASCII start.
+      {"\u212A", "k", true},
+      {"OK\u212A", "okk", true},
+      {"k", "\u212Ax", false},
   };
   for (const auto& c : kCases) EXPECT_EQ(platform::TextEquals(c.a, c.b), c.equal) << c.a << " / " << c.b;
 }

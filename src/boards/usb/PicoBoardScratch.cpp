@@ -1,6 +1,7 @@
 // The PicoBoard's answer to the editor: it takes no commands and only
 // answers the poll, after the status line the bridge already wrote.
 #include <array>
+#include <string_view>
 
 #include "boards/usb/PicoBoard.h"
 #include "boards/usb/path_element.h"
@@ -12,7 +13,7 @@ namespace PicoBoard {
 namespace {
 
 struct PollLine {
-  const char* name;
+  std::string_view name;
   const std::string* value;
 };
 
@@ -42,7 +43,7 @@ const std::array<PollLine, 21> kPollLines{{
     {"getSensorBooleanValue/button-pressed", &sBooleanValueButton},
 }};
 
-constexpr const char* kCrLf = "\r\n";
+constexpr std::string_view kCrLf = "\r\n";
 
 }  // namespace
 
