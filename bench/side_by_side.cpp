@@ -281,15 +281,44 @@ double ThreadCpuSeconds() {
   return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// The program with a connected, simulated PicoBoard. Ready once it says so
-// on `ready`; it runs until `stop` closes.
+// A simulated PicoBoard in a process of its own, as a real board is no work
+// of the program's: its pty's path is returned; it ends with the process that
+// started it. Called before this process has any thread of Qt's (it forks).
+std::string StartBoardProcess() {
+  int path[2], parentGone[2];
+  if (::pipe(path) != 0 || ::pipe(parentGone) != 0) return {};
+  if (::fork() == 0) {
+    ::close(path[0]);
+    ::close(parentGone[1]);
+    sim::TestApp();
+    sim::PicoBoardSim board;
+    board.readings = {4, 512, 1023, 1023, 1023, 0, 100, 200, 1023};
+    const std::string line = board.slavePath() + "\n";
+    [[maybe_unused]] ssize_t n = ::write(path[1], line.data(), line.size());
+    ::close(path[1]);
+    QSocketNotifier gone(parentGone[0], QSocketNotifier::Read);
+    bool ended = false;
+    QObject::connect(&gone, &QSocketNotifier::activated, [&ended] { ended = true; });
+    sim::pumpUntil([&] { return ended; }, std::chrono::hours(24));
+    std::_Exit(0);
+  }
+  ::close(path[1]);
+  ::close(parentGone[0]);  // the write end stays open until this process ends
+  std::string got;
+  char c = 0;
+  while (::read(path[0], &c, 1) == 1 && c != '\n') got += c;
+  ::close(path[0]);
+  return got;
+}
+
+// The program with a connected PicoBoard (simulated in a process of its own).
 struct Program {
-  sim::PicoBoardSim board;
+  explicit Program(std::string board) : boardPath(std::move(board)) {}
+  std::string boardPath;
   sim::ProgramRig rig{"[Target]\nBoard=PicoBoard\n"};
   bool Connected() {
-    board.readings = {4, 512, 1023, 1023, 1023, 0, 100, 200, 1023};
     rig.Open();
-    rig.Connect("PicoBoard", board.slavePath());
+    rig.Connect("PicoBoard", boardPath);
     return sim::pumpUntil([&] { return rig.StatusText() == "Link established with PicoBoard"; }, 5s);
   }
 };
@@ -297,8 +326,9 @@ struct Program {
 // The comparison runs the program in a process of its own, as nginx and
 // the floor have theirs, so that the clients' threads are not its threads.
 int RunProgramProcess(int ready, int stop) {
+  std::string board = StartBoardProcess();
   sim::TestApp();
-  Program program;
+  Program program(std::move(board));
   const char state = program.Connected() ? 'y' : 'n';
   [[maybe_unused]] ssize_t n = ::write(ready, &state, 1);
   QSocketNotifier parentGone(stop, QSocketNotifier::Read);
@@ -375,8 +405,9 @@ int main(int argc, char** argv) {
   if (phase.count() > 0) Compare(phase);
 
   // The counters need the program in this process.
+  std::string board = StartBoardProcess();
   sim::TestApp();
-  Program program;
+  Program program(std::move(board));
   if (!program.Connected()) {
     std::printf("the PicoBoard did not connect: %s\n", program.rig.StatusText().c_str());
     return 2;
@@ -392,7 +423,7 @@ int main(int argc, char** argv) {
   const double before = ThreadCpuSeconds();
   sim::pumpFor(std::chrono::seconds(idleSeconds));
   const double used = ThreadCpuSeconds() - before;
-  std::printf("  main thread: %.3f%% of a core (the simulated board answers on the same thread)\n",
+  std::printf("  main thread: %.3f%% of a core (the simulated board runs in a process of its own)\n",
               100 * used / idleSeconds);
   return 0;
 }

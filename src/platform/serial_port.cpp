@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <QSerialPort>
+#include <QSocketNotifier>
+#include <cerrno>
 
 #include "platform/folders.h"
 
@@ -78,6 +80,7 @@ void SerialPort::ApplySettings() {
 }
 
 void SerialPort::Close() {
+  ForgetDescriptor();
   if (port_->isOpen()) port_->close();
   port_->clearError();
 }
@@ -89,17 +92,64 @@ bool SerialPort::IsOpen() const { return port_->isOpen(); }
 // What we wrote is sent, never dropped.
 void SerialPort::Flush() {
   if (!port_->isOpen()) return;
+  SendQueued();
   port_->flush();
   port_->clear(QSerialPort::Input);
 }
 
-// Hands the bytes to the driver at once, as far as it takes them without
-// blocking; Qt would otherwise send them only on the next loop turn, after a
-// Flush could have discarded them.
+// The bytes go to the descriptor directly, as far as the driver takes them
+// without blocking: Qt would send them only on a later loop turn (after a
+// Flush could have discarded them), it switches a write notifier on and off
+// for every write (each switch wakes the loop once more), and it takes a full
+// line for a failed device. What the line does not take waits here, in order.
 void SerialPort::Write(const std::string& bytes) {
   if (!port_->isOpen() || bytes.empty()) return;
-  port_->write(bytes.data(), qint64(bytes.size()));
-  port_->flush();
+  outbox_.append(bytes);
+  SendQueued();
+}
+
+void SerialPort::SendQueued() {
+  const int fd = int(port_->handle());
+  while (fd >= 0 && outHead_ < outbox_.size()) {
+    const ssize_t n = ::write(fd, outbox_.data() + outHead_, outbox_.size() - outHead_);  // non-blocking
+    if (n > 0) {
+      outHead_ += size_t(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+      // The device failed: Qt's own write meets the same error and reports it
+      // as for every other failure of the port.
+      const std::string rest = outbox_.substr(outHead_);
+      DropQueued();
+      port_->write(rest.data(), qint64(rest.size()));
+      port_->flush();
+      return;
+    } else {
+      break;  // the line is full
+    }
+  }
+  if (outHead_ == outbox_.size()) {
+    DropQueued();
+    return;
+  }
+  if (!writable_) {
+    writable_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
+    connect(writable_.get(), &QSocketNotifier::activated, this, [this] { SendQueued(); });
+  }
+  writable_->setEnabled(true);
+}
+
+void SerialPort::DropQueued() {
+  outbox_.clear();
+  outHead_ = 0;
+  if (writable_) writable_->setEnabled(false);
+}
+
+// Before the descriptor closes. The notifier may be the one whose signal is
+// running, so it goes on the next loop turn.
+void SerialPort::ForgetDescriptor() {
+  DropQueued();
+  if (writable_) writable_.release()->deleteLater();
 }
 
 // What Qt has buffered plus what the driver holds and Qt has not yet fetched:
@@ -127,6 +177,7 @@ void SerialPort::OnError(int error) {
       error == QSerialPort::ReadError || error == QSerialPort::ResourceError || error == QSerialPort::WriteError;
   if (!fatal || !port_->isOpen()) return;
   std::string why = port_->errorString().toStdString();
+  ForgetDescriptor();
   port_->close();
   port_->clearError();
   if (auto handler = LinkLost) handler(why);

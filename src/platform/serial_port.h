@@ -2,10 +2,12 @@
 
 #include <QObject>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class QSerialPort;
+class QSocketNotifier;
 
 namespace platform {
 
@@ -34,7 +36,9 @@ class SerialPort : public QObject {
   bool OpenDenied() const { return openDenied_; }
   void Close();
   bool IsOpen() const;
+  // Drops what was received and not yet read; what was written still goes.
   void Flush();
+  // Sends at once what the line takes; the rest goes, in order, as it drains.
   void Write(const std::string& bytes);
   std::string ReadAll();
 
@@ -49,8 +53,16 @@ class SerialPort : public QObject {
  private:
   void ApplySettings();
   void OnError(int error);
+  void SendQueued();
+  void DropQueued();
+  void ForgetDescriptor();
 
   QSerialPort* port_;
+  // Bytes the line did not take yet, from outHead_ on, and the notifier that
+  // says when it takes more.
+  std::string outbox_;
+  size_t outHead_ = 0;
+  std::unique_ptr<QSocketNotifier> writable_;
   std::string name_;
   int baud_ = 9600;
   bool cts_ = false, xon_ = false, dtr_ = false;

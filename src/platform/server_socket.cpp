@@ -48,7 +48,6 @@ bool ServerSocket::Listen() {
     listeners_.push_back(v6);
   else
     delete v6;
-  housekeeping_.start();
   return true;
 }
 
@@ -79,6 +78,9 @@ TCPSocket* ServerSocket::Event_AddSocket() { return new TCPSocket; }
 void ServerSocket::Accepted(int fd) {
   const bool full = ActiveConnections() >= MaximumSocketsConnected;
   waiting_.push_back(fd);
+  // Only connections need looking after: a server nobody talks to leaves the
+  // loop asleep.
+  if (!housekeeping_.isActive()) housekeeping_.start();
   MakeRoom();
   TakeWaiting();
   // Into a full pool, one newcomer per loop turn: a crowd that comes back as
@@ -160,6 +162,7 @@ void ServerSocket::Housekeeping() {
   // A served connection may have gone quiet since the newcomer came.
   MakeRoom();
   TakeWaiting();
+  if (sockets_.empty() && waiting_.empty()) housekeeping_.stop();
 }
 
 void ServerSocket::Closed(TCPSocket* s) {

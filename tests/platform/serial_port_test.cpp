@@ -54,6 +54,24 @@ TEST(PlatformSerialPort, OpensAPtyByPathAndMovesBytesBothWays) {
   EXPECT_EQ(p.device.received(), binary);
 }
 
+TEST(PlatformSerialPort, WritesLargerThanTheLineHoldsArriveWholeAndInOrder) {
+  sim::PtyDevice device;
+  platform::SerialPort port;
+  port.SetPortName(device.slavePath());
+  ASSERT_TRUE(port.Open());
+  // Far more than a pty takes at once: the first write is partly queued, and
+  // the second must wait behind what is left of it.
+  std::string first(300 * 1024, '\0'), second(1000, 'z');
+  for (size_t i = 0; i < first.size(); ++i) first[i] = char('a' + i % 23);
+  port.Write(first);
+  port.Write(second);
+  const std::string all = first + second;
+  ASSERT_TRUE(sim::pumpUntil([&] { return device.received().size() >= all.size(); }, 5s))
+      << device.received().size() << " of " << all.size() << " bytes arrived";
+  EXPECT_TRUE(port.IsOpen()) << "a full line is no failed device";
+  EXPECT_TRUE(device.received() == all);
+}
+
 TEST(PlatformSerialPort, ReadAllRightAfterOpenTakesWhatTheDeviceAlreadySent) {
   OpenPort p;
   p.port.DataAvailable = nullptr;
