@@ -1,6 +1,7 @@
 // The PicoBoard's answer to the editor: it takes no commands and only
 // answers the poll, after the status line the bridge already wrote.
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "boards/usb/PicoBoard.h"
@@ -45,6 +46,24 @@ const std::array<PollLine, 21> kPollLines{{
 
 constexpr std::string_view kCrLf = "\r\n";
 
+// The value lines as last built: the editor polls several times per frame,
+// so they are built again only when a value changed since.
+const std::string& ValueLines() {
+  static std::array<std::string, kPollLines.size()> shown;
+  static std::string lines;
+  static bool built = false;
+  bool same = built;
+  for (size_t i = 0; same && i < kPollLines.size(); ++i) same = *kPollLines[i].value == shown[i];
+  if (same) return lines;
+  lines.clear();
+  for (size_t i = 0; i < kPollLines.size(); ++i) {
+    shown[i] = *kPollLines[i].value;
+    lines.append(kPollLines[i].name).append(shown[i]).append(kCrLf);
+  }
+  built = true;
+  return lines;
+}
+
 }  // namespace
 
 void HandleScratch(std::string& reply, const std::vector<std::string>& path) {
@@ -52,7 +71,7 @@ void HandleScratch(std::string& reply, const std::vector<std::string>& path) {
   // Translated once per language, not for every poll.
   static Foreign::TranslatedText connected("PicoBoard Connected");
   static Foreign::TranslatedText notCommunicating("Veltrix plugin not communicating with PicoBoard");
-  for (const PollLine& line : kPollLines) reply.append(line.name).append(*line.value).append(kCrLf);
+  reply.append(ValueLines());
   if (ComLink::flgComPortLinkEstablished)
     reply.append("_success ").append(connected.Text()).append(kCrLf);
   else

@@ -41,6 +41,17 @@ TEST(PicoBoardPoll, ValuesAndTheLinkStatus) {
             std::string::npos);
 }
 
+TEST(PicoBoardPoll, EachPollShowsTheValuesOfTheLastFrame) {
+  PicoBoard::sValueLight = " 10";
+  EXPECT_NE(Poll().find("\r\nsensor/light 10\r\n"), std::string::npos);
+  PicoBoard::sValueLight = " 11";
+  PicoBoard::sBooleanValueButton = " true";
+  const std::string reply = Poll();
+  EXPECT_NE(reply.find("\r\nlight 11\r\n"), std::string::npos);
+  EXPECT_NE(reply.find("\r\nsensor/light 11\r\n"), std::string::npos);
+  EXPECT_NE(reply.find("\r\ngetSensorBooleanValue/button-pressed true\r\n"), std::string::npos);
+}
+
 TEST(PicoBoardPoll, OtherCommandsLeaveTheReplyAlone) {
   for (const char* command : {"reset_all", "motorOn", ""}) {
     SCOPED_TRACE(command);
