@@ -1,7 +1,7 @@
 // The program beside nginx and beside the floor (a minimal epoll server of our
 // own), all serving the same poll bytes on 127.0.0.1 at the same time: the
 // editor's model (10 connections at 30 Hz each) and flat-out keep-alive load,
-// as ratios; then, for the program alone, instructions and allocations per
+// as ratios, in three rounds and their medians; then, for the program alone, instructions and allocations per
 // poll on its main thread, system calls per poll, and the idle CPU of a
 // connected PicoBoard. Run bench/setup-bench.sh first (nginx, strace).
 //
@@ -132,7 +132,17 @@ bool Answers(int port) {
   return false;
 }
 
-void EditorsModel(const std::vector<Server>& servers, std::chrono::seconds time) {
+// The program's figures over the floor's and nginx's in one round.
+struct Ratios {
+  double p50ToFloor = 0, p99ToFloor = 0, throughputToNginx = 0;
+};
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void EditorsModel(const std::vector<Server>& servers, std::chrono::seconds time, Ratios& ratios) {
   std::printf("\nthe editor's model: 10 connections at 30 Hz on each server, all at once, %llds\n",
               (long long)time.count());
   std::vector<std::vector<std::unique_ptr<bench::EditorModel>>> editors(servers.size());
@@ -161,9 +171,11 @@ void EditorsModel(const std::vector<Server>& servers, std::chrono::seconds time)
   }
   std::printf("  program / floor: p50 %.2f, p99 %.2f   program / nginx: p50 %.2f, p99 %.2f\n", l[0].p50 / l[2].p50,
               l[0].p99 / l[2].p99, l[0].p50 / l[1].p50, l[0].p99 / l[1].p99);
+  ratios.p50ToFloor = l[0].p50 / l[2].p50;
+  ratios.p99ToFloor = l[0].p99 / l[2].p99;
 }
 
-void FlatOut(const std::vector<Server>& servers, std::chrono::seconds time) {
+void FlatOut(const std::vector<Server>& servers, std::chrono::seconds time, Ratios& ratios) {
   std::printf("\nflat-out keep-alive: 10 connections on each server, all at once, %llds\n", (long long)time.count());
   std::vector<std::atomic<size_t>> polls(servers.size());
   std::vector<std::vector<double>> waits(servers.size() * 10);
@@ -196,6 +208,28 @@ void FlatOut(const std::vector<Server>& servers, std::chrono::seconds time) {
                 l.p99, l.max);
   }
   std::printf("  program / nginx throughput %.2f, program / floor %.2f\n", rate[0] / rate[1], rate[0] / rate[2]);
+  ratios.throughputToNginx = rate[0] / rate[1];
+}
+
+// On a shared machine the figures swing from one run to the next by more
+// than the margins that matter: the phases run in several rounds, every round
+// is printed, and the medians stand for the run.
+void Rounds(const std::vector<Server>& servers, std::chrono::seconds phase) {
+  constexpr int kRounds = 3;
+  std::vector<double> p50, p99, throughput;
+  for (int round = 1; round <= kRounds; ++round) {
+    std::printf("\nround %d of %d\n", round, kRounds);
+    Ratios r;
+    EditorsModel(servers, phase, r);
+    FlatOut(servers, phase, r);
+    p50.push_back(r.p50ToFloor);
+    p99.push_back(r.p99ToFloor);
+    throughput.push_back(r.throughputToNginx);
+  }
+  std::printf(
+      "\nmedians of %d rounds: editor's model program / floor p50 %.2f, p99 %.2f; "
+      "flat-out program / nginx throughput %.2f\n",
+      kRounds, Median(p50), Median(p99), Median(throughput));
 }
 
 long OpenInstructionCounter() {
@@ -380,8 +414,7 @@ void Compare(std::chrono::seconds phase) {
       std::printf("nginx or the floor server does not answer (run bench/setup-bench.sh)\n");
     } else {
       const std::vector<Server> servers = {{"program", programPort}, {"nginx", nginxPort}, {"floor", floorPort}};
-      EditorsModel(servers, phase);
-      FlatOut(servers, phase);
+      Rounds(servers, phase);
     }
     if (nginx > 0) ::kill(nginx, SIGQUIT);
     if (floor > 0) ::kill(floor, SIGKILL);
