@@ -5,6 +5,7 @@
 #include <QSerialPort>
 #include <QSocketNotifier>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/folders.h"
 
@@ -101,7 +102,8 @@ void SerialPort::Flush() {
 // without blocking: Qt would send them only on a later loop turn (after a
 // Flush could have discarded them), it switches a write notifier on and off
 // for every write (each switch wakes the loop once more), and it takes a full
-// line for a failed device. What the line does not take waits here, in order.
+// line for a failed device. What the line does not take waits here, in order;
+// a write that fails for another reason is a device gone.
 void SerialPort::Write(const std::string& bytes) {
   if (!port_->isOpen() || bytes.empty()) return;
   outbox_.append(bytes);
@@ -117,12 +119,7 @@ void SerialPort::SendQueued() {
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-      // The device failed: Qt's own write meets the same error and reports it
-      // as for every other failure of the port.
-      const std::string rest = outbox_.substr(outHead_);
-      DropQueued();
-      port_->write(rest.data(), qint64(rest.size()));
-      port_->flush();
+      Lost(std::strerror(errno));  // the device is gone
       return;
     } else {
       break;  // the line is full
@@ -176,7 +173,10 @@ void SerialPort::OnError(int error) {
   bool fatal =
       error == QSerialPort::ReadError || error == QSerialPort::ResourceError || error == QSerialPort::WriteError;
   if (!fatal || !port_->isOpen()) return;
-  std::string why = port_->errorString().toStdString();
+  Lost(port_->errorString().toStdString());
+}
+
+void SerialPort::Lost(const std::string& why) {
   ForgetDescriptor();
   port_->close();
   port_->clearError();

@@ -53,6 +53,7 @@ class SerialPort : public QObject {
  private:
   void ApplySettings();
   void OnError(int error);
+  void Lost(const std::string& why);  // closes the port and says so once
   void SendQueued();
   void DropQueued();
   void ForgetDescriptor();

@@ -94,18 +94,28 @@ TEST(PlatformSerialPort, FlushDiscardsWhatWasReceived) {
 }
 
 TEST(PlatformSerialPort, HangUpClosesThePortAndReportsOnce) {
-  OpenPort p;
-  ASSERT_TRUE(p.port.Open());
-  p.device.setMode(sim::PtyDevice::Mode::HangUpOnWrite);
-  p.port.Write("request");
-  ASSERT_TRUE(sim::pumpUntil([&] { return p.lost > 0; }, 2s));
-  // The device stays gone; the repeated errors must not reach the owner.
-  sim::pumpFor(200ms);
-  EXPECT_EQ(p.lost, 1);
-  EXPECT_FALSE(p.port.IsOpen());
-  EXPECT_FALSE(p.why.empty());
-  p.port.Write("more");  // writing to a closed port is harmless
-  EXPECT_EQ(p.lost, 1);
+  // Seen by the loop after a write went out, or by the next write itself.
+  for (const bool gonePastWrite : {true, false}) {
+    SCOPED_TRACE(gonePastWrite ? "the device hangs up after a write" : "a write to a device already gone");
+    OpenPort p;
+    ASSERT_TRUE(p.port.Open());
+    if (gonePastWrite) {
+      p.device.setMode(sim::PtyDevice::Mode::HangUpOnWrite);
+      p.port.Write("request");
+    } else {
+      p.device.hangUp();
+      p.port.Write("request");
+      EXPECT_EQ(p.lost, 1) << "the failed write itself tells";
+    }
+    ASSERT_TRUE(sim::pumpUntil([&] { return p.lost > 0; }, 2s));
+    // The device stays gone; the repeated errors must not reach the owner.
+    sim::pumpFor(200ms);
+    EXPECT_EQ(p.lost, 1);
+    EXPECT_FALSE(p.port.IsOpen());
+    EXPECT_FALSE(p.why.empty());
+    p.port.Write("more");  // writing to a closed port is harmless
+    EXPECT_EQ(p.lost, 1);
+  }
 }
 
 TEST(PlatformSerialPort, CloseByTheOwnerIsNoLostLink) {
