@@ -90,11 +90,9 @@ bool SerialPort::IsOpen() const { return port_->isOpen(); }
 
 // Discards what was received and not yet read, in Qt's buffer and in the
 // driver's: the boards call it to forget stale replies before a new request.
-// What we wrote is sent, never dropped.
+// What we wrote and the line has not taken yet stays queued.
 void SerialPort::Flush() {
   if (!port_->isOpen()) return;
-  SendQueued();
-  port_->flush();
   port_->clear(QSerialPort::Input);
 }
 
@@ -112,7 +110,11 @@ void SerialPort::Write(const std::string& bytes) {
 
 void SerialPort::SendQueued() {
   const int fd = int(port_->handle());
-  while (fd >= 0 && outHead_ < outbox_.size()) {
+  if (fd < 0) {
+    DropQueued();  // no port, nowhere to send
+    return;
+  }
+  while (outHead_ < outbox_.size()) {
     const ssize_t n = ::write(fd, outbox_.data() + outHead_, outbox_.size() - outHead_);  // non-blocking
     if (n > 0) {
       outHead_ += size_t(n);

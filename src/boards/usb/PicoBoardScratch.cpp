@@ -50,9 +50,8 @@ constexpr std::string_view kCrLf = "\r\n";
 // so they are built again only when a value changed since.
 const std::string& ValueLines() {
   static std::array<std::string, kPollLines.size()> shown;
-  static std::string lines;
-  static bool built = false;
-  bool same = built;
+  static std::string lines;  // never empty once built: the names stand in it
+  bool same = !lines.empty();
   for (size_t i = 0; same && i < kPollLines.size(); ++i) same = *kPollLines[i].value == shown[i];
   if (same) return lines;
   lines.clear();
@@ -60,7 +59,6 @@ const std::string& ValueLines() {
     shown[i] = *kPollLines[i].value;
     lines.append(kPollLines[i].name).append(shown[i]).append(kCrLf);
   }
-  built = true;
   return lines;
 }
 
