@@ -45,14 +45,13 @@ PtyDevice::PtyDevice() {
   // a freed pty number is soon handed to another test process, and a program
   // opening "/dev/pts/N" again after a hang-up would take that test's device
   // (and the lock QSerialPort keeps by port name).
+  slavePath_ = name;
   char folder[] = "/tmp/veltrix-pty-XXXXXX";
   if (mkdtemp(folder)) {
     folder_ = folder;
     chmod(folder, 0755);  // as open to every user as /dev/pts
-    slavePath_ = folder_ + "/line";
-    if (symlink(name, slavePath_.c_str()) != 0) slavePath_ = name;
-  } else {
-    slavePath_ = name;
+    const std::string link = folder_ + "/line";
+    if (symlink(name, link.c_str()) == 0) slavePath_ = link;
   }
   MakeRaw(master_);
   if (slaveKeeper_ >= 0) MakeRaw(slaveKeeper_);
