@@ -1,9 +1,10 @@
 // The program beside nginx and beside the floor (a minimal epoll server of our
 // own), all serving the same poll bytes on 127.0.0.1 at the same time: the
 // editor's model (10 connections at 30 Hz each) and flat-out keep-alive load,
-// as ratios, in three rounds and their medians; then, for the program alone, instructions and allocations per
-// poll on its main thread, system calls per poll, and the idle CPU of a
-// connected PicoBoard. Run bench/setup-bench.sh first (nginx, strace).
+// as ratios, in three rounds and their medians; then, for the program alone,
+// instructions and allocations per poll on its main thread, system calls per
+// poll, and the idle CPU of a connected PicoBoard. Run bench/setup-bench.sh
+// first (nginx, strace).
 //
 //   veltrix_side_by_side [seconds per phase, default 10] [idle seconds, default 30]
 // A phase of 0 seconds skips the comparison, an idle time of 0 the idle and
@@ -137,10 +138,7 @@ struct Ratios {
   double p50ToFloor = 0, p99ToFloor = 0, throughputToNginx = 0;
 };
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
+double Median(std::vector<double> v) { return Of(std::move(v)).p50; }
 
 void EditorsModel(const std::vector<Server>& servers, std::chrono::seconds time, Ratios& ratios) {
   std::printf("\nthe editor's model: 10 connections at 30 Hz on each server, all at once, %llds\n",
@@ -169,10 +167,10 @@ void EditorsModel(const std::vector<Server>& servers, std::chrono::seconds time,
     std::printf("  %-8s %6zu polls  p50 %7.3f ms  p99 %7.3f ms  max %7.3f ms%s\n", servers[s].name, all.size(),
                 l.back().p50, l.back().p99, l.back().max, failed ? "  (a poll went unanswered)" : "");
   }
-  std::printf("  program / floor: p50 %.2f, p99 %.2f   program / nginx: p50 %.2f, p99 %.2f\n", l[0].p50 / l[2].p50,
-              l[0].p99 / l[2].p99, l[0].p50 / l[1].p50, l[0].p99 / l[1].p99);
   ratios.p50ToFloor = l[0].p50 / l[2].p50;
   ratios.p99ToFloor = l[0].p99 / l[2].p99;
+  std::printf("  program / floor: p50 %.2f, p99 %.2f   program / nginx: p50 %.2f, p99 %.2f\n", ratios.p50ToFloor,
+              ratios.p99ToFloor, l[0].p50 / l[1].p50, l[0].p99 / l[1].p99);
 }
 
 void FlatOut(const std::vector<Server>& servers, std::chrono::seconds time, Ratios& ratios) {
@@ -207,8 +205,8 @@ void FlatOut(const std::vector<Server>& servers, std::chrono::seconds time, Rati
     std::printf("  %-8s %9.0f polls/s  p50 %7.3f ms  p99 %7.3f ms  max %7.3f ms\n", servers[s].name, rate.back(), l.p50,
                 l.p99, l.max);
   }
-  std::printf("  program / nginx throughput %.2f, program / floor %.2f\n", rate[0] / rate[1], rate[0] / rate[2]);
   ratios.throughputToNginx = rate[0] / rate[1];
+  std::printf("  program / nginx throughput %.2f, program / floor %.2f\n", ratios.throughputToNginx, rate[0] / rate[2]);
 }
 
 // On a shared machine the figures swing from one run to the next by more
@@ -315,6 +313,15 @@ double ThreadCpuSeconds() {
   return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// Runs the loop until the other end of this pipe closes (its process ended
+// or let go).
+void PumpUntilClosed(int fd) {
+  QSocketNotifier closed(fd, QSocketNotifier::Read);
+  bool gone = false;
+  QObject::connect(&closed, &QSocketNotifier::activated, [&gone] { gone = true; });
+  sim::pumpUntil([&] { return gone; }, std::chrono::hours(24));
+}
+
 // A simulated PicoBoard in a process of its own, as a real board is no work
 // of the program's: its pty's path is returned; it ends with the process that
 // started it. Called before this process has any thread of Qt's (it forks).
@@ -330,10 +337,7 @@ std::string StartBoardProcess() {
     const std::string line = board.slavePath() + "\n";
     [[maybe_unused]] ssize_t n = ::write(path[1], line.data(), line.size());
     ::close(path[1]);
-    QSocketNotifier gone(parentGone[0], QSocketNotifier::Read);
-    bool ended = false;
-    QObject::connect(&gone, &QSocketNotifier::activated, [&ended] { ended = true; });
-    sim::pumpUntil([&] { return ended; }, std::chrono::hours(24));
+    PumpUntilClosed(parentGone[0]);
     std::_Exit(0);
   }
   ::close(path[1]);
@@ -365,10 +369,7 @@ int RunProgramProcess(int ready, int stop) {
   Program program(std::move(board));
   const char state = program.Connected() ? 'y' : 'n';
   [[maybe_unused]] ssize_t n = ::write(ready, &state, 1);
-  QSocketNotifier parentGone(stop, QSocketNotifier::Read);
-  bool gone = false;
-  QObject::connect(&parentGone, &QSocketNotifier::activated, [&gone] { gone = true; });
-  sim::pumpUntil([&] { return gone; }, std::chrono::hours(24));
+  PumpUntilClosed(stop);
   return 0;
 }
 
