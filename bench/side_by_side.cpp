@@ -1,7 +1,7 @@
 // The program beside nginx and beside the floor (a minimal epoll server of our
 // own), all serving the same poll bytes on 127.0.0.1 at the same time: the
 // editor's model (10 connections at 30 Hz each) and flat-out keep-alive load,
-// as ratios, in three rounds and their medians; then, for the program alone,
+// as ratios, in five rounds and their medians; then, for the program alone,
 // instructions and allocations per poll on its main thread, system calls per
 // poll, and the idle CPU of a connected PicoBoard. Run bench/setup-bench.sh
 // first (nginx, strace).
@@ -213,7 +213,7 @@ void FlatOut(const std::vector<Server>& servers, std::chrono::seconds time, Rati
 // than the margins that matter: the phases run in several rounds, every round
 // is printed, and the medians stand for the run.
 void Rounds(const std::vector<Server>& servers, std::chrono::seconds phase) {
-  constexpr int kRounds = 3;
+  constexpr int kRounds = 5;
   std::vector<double> p50, p99, throughput;
   for (int round = 1; round <= kRounds; ++round) {
     std::printf("\nround %d of %d\n", round, kRounds);
