@@ -104,7 +104,7 @@ void SerialPort::Flush() {
 // a write that fails for another reason is a device gone.
 void SerialPort::Write(const std::string& bytes) {
   if (!port_->isOpen() || bytes.empty()) return;
-  outbox_.append(bytes);
+  outbox_.Append(bytes);
   SendQueued();
 }
 
@@ -114,10 +114,11 @@ void SerialPort::SendQueued() {
     DropQueued();  // no port, nowhere to send
     return;
   }
-  while (outHead_ < outbox_.size()) {
-    const ssize_t n = ::write(fd, outbox_.data() + outHead_, outbox_.size() - outHead_);  // non-blocking
+  while (!outbox_.Empty()) {
+    const std::string_view unsent = outbox_.Pending();
+    const ssize_t n = ::write(fd, unsent.data(), unsent.size());  // non-blocking
     if (n > 0) {
-      outHead_ += size_t(n);
+      outbox_.Consume(size_t(n));
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
@@ -127,7 +128,7 @@ void SerialPort::SendQueued() {
       break;  // the line is full
     }
   }
-  if (outHead_ == outbox_.size()) {
+  if (outbox_.Empty()) {
     DropQueued();
     return;
   }
@@ -139,8 +140,7 @@ void SerialPort::SendQueued() {
 }
 
 void SerialPort::DropQueued() {
-  outbox_.clear();
-  outHead_ = 0;
+  outbox_.Clear();
   if (writable_) writable_->setEnabled(false);
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/byte_queue.h"
+
 class QSerialPort;
 class QSocketNotifier;
 
@@ -59,10 +61,9 @@ class SerialPort : public QObject {
   void ForgetDescriptor();
 
   QSerialPort* port_;
-  // Bytes the line did not take yet, from outHead_ on, and the notifier that
-  // says when it takes more.
-  std::string outbox_;
-  size_t outHead_ = 0;
+  // Bytes the line did not take yet, and the notifier that says when it
+  // takes more.
+  ByteQueue outbox_;
   std::unique_ptr<QSocketNotifier> writable_;
   std::string name_;
   int baud_ = 9600;

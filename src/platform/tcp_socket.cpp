@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
-#include <algorithm>
 #include <cerrno>
 
 #include "platform/event_loop.h"
@@ -18,9 +17,6 @@ namespace {
 // One receive takes at most this much: a burst is read piece by piece as the
 // handler gets through it, never all at once.
 constexpr size_t kReceiveChunk = 64 * 1024;
-// Bytes already handled stay in front of the buffer until they are this many
-// and half of it, so that dropping them costs linear time over a burst.
-constexpr size_t kCompactAfter = 64 * 1024;
 
 bool WouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK || error == EINTR; }
 
@@ -78,7 +74,7 @@ void TCPSocket::Readable() {
     UpdateNotifiers();
   } else {
     if (Lookahead().empty()) unreadSinceMs_ = Milliseconds();
-    buffer_.append(chunk, size_t(n));
+    received_.Append(std::string_view(chunk, size_t(n)));
   }
   DataEvent();
 }
@@ -129,21 +125,15 @@ void TCPSocket::Writable() {
 }
 
 void TCPSocket::Flush() {
-  while (Unsent() > 0) {
-    const ssize_t n = ::send(fd_, outbox_.data() + outHead_, Unsent(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  while (!outbox_.Empty()) {
+    const std::string_view unsent = outbox_.Pending();
+    const ssize_t n = ::send(fd_, unsent.data(), unsent.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n < 0) {
       if (WouldBlock(errno)) break;
       Ended();
       return;
     }
-    outHead_ += size_t(n);
-  }
-  if (Unsent() == 0) {
-    outbox_.clear();
-    outHead_ = 0;
-  } else if (outHead_ >= kCompactAfter && outHead_ * 2 >= outbox_.size()) {
-    outbox_.erase(0, outHead_);
-    outHead_ = 0;
+    outbox_.Consume(size_t(n));
   }
 }
 
@@ -198,22 +188,12 @@ std::string TCPSocket::Read(size_t n) {
 }
 
 void TCPSocket::Discard(size_t n) {
-  head_ += std::min(n, buffer_.size() - head_);
-  if (head_ == buffer_.size()) {
-    buffer_.clear();
-    head_ = 0;
-    unreadSinceMs_ = 0;
-    return;
-  }
-  // The next request's first bytes are here: its time starts now.
-  unreadSinceMs_ = Milliseconds();
-  if (head_ >= kCompactAfter && head_ * 2 >= buffer_.size()) {
-    buffer_.erase(0, head_);
-    head_ = 0;
-  }
+  received_.Consume(n);
+  // What is left is the next request's first bytes: its time starts now.
+  unreadSinceMs_ = received_.Empty() ? 0 : Milliseconds();
 }
 
-std::string TCPSocket::ReadAll() { return Read(buffer_.size()); }
+std::string TCPSocket::ReadAll() { return Read(received_.Size()); }
 
 void TCPSocket::Write(std::string_view bytes) {
   if (!IsConnected() || bytes.empty()) return;
@@ -227,7 +207,7 @@ void TCPSocket::Write(std::string_view bytes) {
     bytes.remove_prefix(n > 0 ? size_t(n) : 0);
     if (bytes.empty()) return;
   }
-  outbox_.append(bytes);
+  outbox_.Append(bytes);
   UpdateNotifiers();
 }
 

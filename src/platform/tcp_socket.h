@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/byte_queue.h"
+
 class QSocketNotifier;
 
 namespace platform {
@@ -32,7 +34,7 @@ class TCPSocket : public QObject {
 
   // Everything received and not yet read, left in place. The view holds until
   // the next Read, Discard or return to the event loop.
-  std::string_view Lookahead() const { return std::string_view(buffer_).substr(head_); }
+  std::string_view Lookahead() const { return received_.Pending(); }
   // Takes up to n bytes from the front of what was received.
   std::string Read(size_t n);
   // Drops up to n bytes from the front, copying nothing.
@@ -45,7 +47,7 @@ class TCPSocket : public QObject {
   void Close();
   bool IsConnected() const;
   // Bytes written and not yet taken by the system.
-  size_t Unsent() const { return outbox_.size() - outHead_; }
+  size_t Unsent() const { return outbox_.Size(); }
   bool WriteBacklogged() const { return Unsent() > kMaxUnsent; }
   // The peer has closed its sending side (or all of it): no more bytes come.
   // What it sent before is still answered; then the connection closes.
@@ -87,10 +89,8 @@ class TCPSocket : public QObject {
 
   int fd_ = -1;
   std::unique_ptr<QSocketNotifier> readNotifier_, writeNotifier_;
-  std::string buffer_;  // received; the unread part starts at head_
-  size_t head_ = 0;
-  std::string outbox_;  // written, not yet sent; the unsent part starts at outHead_
-  size_t outHead_ = 0;
+  ByteQueue received_;  // received, not yet read
+  ByteQueue outbox_;  // written, not yet sent
   int64_t connectedAtMs_ = 0, lastWriteMs_ = 0, unreadSinceMs_ = 0;
   bool closing_ = false, ended_ = false, peerFinished_ = false, comeBack_ = false;
   int busy_ = 0;
