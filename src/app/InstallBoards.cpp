@@ -1,7 +1,7 @@
 #include "app/InstallBoards.h"
 
 #include "bluetooth/BLE.h"
-#include "bluetooth/InstallBluetoothBoards.h"
+#include "boards/ble_hubs/InstallBleHubBoards.h"
 #include "boards/mindstorms/InstallMindstormsBoards.h"
 #include "boards/sphero/InstallSpheroBoards.h"
 #include "boards/usb/InstallUsbBoards.h"
@@ -11,7 +11,7 @@
 void InstallBoards() {
   InstallUsbBoards();
   InstallMindstormsBoards();
-  InstallBluetoothBoards();
+  InstallBleHubBoards();
   InstallSpheroBoards();
   // The main window's reset link restarts the BLE dongle.
   winMain::ResetBLED112Hook = BLE::BLED112_Reset;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "bluetooth/advertising_data.h"
-#include "boards/usb/hex.h"
+#include "sim/hex.h"
 
 namespace {
 

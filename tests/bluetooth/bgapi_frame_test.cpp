@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "boards/usb/hex.h"
+#include "sim/hex.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "ui/BLE_SelectMac_Window.h"
 #include "ui/winMain.h"
 
-#include "boards/usb/hex.h"
+#include "sim/hex.h"
 
 namespace bletest {
 namespace {

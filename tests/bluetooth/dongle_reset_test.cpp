@@ -6,7 +6,7 @@
 #include <chrono>
 
 #include "bluetooth/BleBoard.h"
-#include "boards/usb/hex.h"
+#include "sim/hex.h"
 #include "bridge/BoardModules.h"
 #include "bridge/ComLink.h"
 #include "core/App.h"

@@ -7,7 +7,7 @@
 
 #include "bluetooth/BLE.h"
 #include "bluetooth/Chrome.h"
-#include "boards/usb/hex.h"
+#include "sim/hex.h"
 #include "dongle_fixture.h"
 #include "platform/event_loop.h"
 #include "sim/test_app.h"

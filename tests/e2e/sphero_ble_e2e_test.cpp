@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "boards/sphero/sphero_wire.h"
-#include "boards/usb/hex.h"
+#include "sim/hex.h"
 #include "e2e/ble_board_test.h"
 #include "e2e/poll_loop.h"
 #include "sim/ble_sphero_peripherals.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "boards/sphero/sphero_wire.h"
-#include "boards/usb/hex.h"
+#include "sim/hex.h"
 #include "e2e/poll_loop.h"
 #include "sim/editor_client.h"
 #include "sim/program_rig.h"

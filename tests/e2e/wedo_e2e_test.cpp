@@ -2,7 +2,7 @@
 // local server, board module, HID.
 #include <gtest/gtest.h>
 
-#include "boards/usb/hex.h"
+#include "sim/hex.h"
 #include "sim/program_rig.h"
 #include "e2e/poll_loop.h"
 #include "sim/editor_client.h"

@@ -1,6 +1,6 @@
 #include "sim/device_line.h"
 
-#include "boards/usb/hex.h"
+#include "sim/hex.h"
 #include "sim/test_app.h"
 
 namespace sim {

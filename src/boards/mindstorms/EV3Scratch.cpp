@@ -6,7 +6,7 @@
 #include "boards/mindstorms/EV3.h"
 #include "boards/mindstorms/ev3_direct_commands.h"
 #include "boards/mindstorms/command_queue.h"
-#include "boards/usb/path_element.h"
+#include "bridge/path_element.h"
 #include "bridge/ComLink.h"
 #include "bridge/MotorDelayThread.h"
 #include "core/App.h"
@@ -78,7 +78,7 @@ void PollAnswer(std::string& reply) {
 }  // namespace
 
 void HandleScratch(std::string& reply, const std::vector<std::string>& path) {
-  const auto at = [&](size_t i) -> const std::string& { return UsbBoards::PathElement(path, i); };
+  const auto at = [&](size_t i) -> const std::string& { return HandleScratch::PathElement(path, i); };
   // A field from the path enters the queue without NUL, CR or LF.
   const auto field = [&](size_t i) { return Mindstorms::CleanField(at(i)); };
   const auto word = [&](size_t i) { return Foreign::ForeignToEnglish(at(i)); };

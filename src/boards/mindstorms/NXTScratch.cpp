@@ -7,6 +7,7 @@
 #include "boards/mindstorms/command_queue.h"
 #include "bridge/ComLink.h"
 #include "bridge/MotorDelayThread.h"
+#include "bridge/path_element.h"
 #include "core/App.h"
 #include "core/Foreign.h"
 #include "platform/text.h"
@@ -84,7 +85,7 @@ void HandleScratch(std::string& reply, const std::vector<std::string>& rawPath) 
   // Nothing from the editor may split a queue field or start a line.
   std::vector<std::string> path;
   for (const std::string& element : rawPath) path.push_back(Mindstorms::CleanField(element));
-  const auto text = [&path](size_t index) { return index < path.size() ? path[index] : std::string(); };
+  const auto text = [&path](size_t index) -> const std::string& { return HandleScratch::PathElement(path, index); };
   const auto word = [&text](size_t index) { return Foreign::ForeignToEnglish(text(index)); };
   const auto number = [&text](size_t index) { return platform::ToInt32(text(index)); };
   const std::string command = text(1);

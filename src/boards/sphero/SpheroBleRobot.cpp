@@ -4,7 +4,7 @@
 
 #include "bluetooth/Chrome.h"
 #include "boards/sphero/SpheroCommands.h"
-#include "boards/usb/path_element.h"
+#include "bridge/path_element.h"
 #include "config.h"
 #include "platform/text.h"
 
@@ -107,7 +107,7 @@ void SpheroBleRobot::ComPort_Stop() {
 }
 
 void SpheroBleRobot::HandleScratch(std::string& reply, const std::vector<std::string>& path) {
-  const std::string& command = UsbBoards::PathElement(path, 1);
+  const std::string& command = HandleScratch::PathElement(path, 1);
   if (platform::TextEquals(command, "poll")) {
     // Only this board's lines: the bridge's status line goes.
     reply = SpheroCommands::PollLines(Chrome::IsConnected(), texts_.pollSuccess, texts_.pollProblem);

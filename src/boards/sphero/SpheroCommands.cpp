@@ -4,7 +4,7 @@
 
 #include "boards/sphero/SpheroSenders.h"
 #include "boards/sphero/SpheroThreads.h"
-#include "boards/usb/path_element.h"
+#include "bridge/path_element.h"
 #include "bridge/MotorDelayThread.h"
 #include "core/App.h"
 #include "core/Foreign.h"
@@ -13,7 +13,7 @@
 namespace SpheroCommands {
 namespace {
 
-using UsbBoards::PathElement;
+using HandleScratch::PathElement;
 
 struct Colour {
   const char* word;

@@ -3,14 +3,14 @@
 #include "boards/sphero/Sphero.h"
 #include "boards/sphero/SpheroCommands.h"
 #include "boards/sphero/SpheroSenders.h"
-#include "boards/usb/path_element.h"
+#include "bridge/path_element.h"
 #include "bridge/ComLink.h"
 #include "platform/text.h"
 
 namespace Sphero {
 
 void HandleScratch(std::string& reply, const std::vector<std::string>& path) {
-  const std::string& command = UsbBoards::PathElement(path, 1);
+  const std::string& command = HandleScratch::PathElement(path, 1);
   if (platform::TextEquals(command, "poll")) {
     reply += SpheroCommands::PollLines(ComLink::flgComPortLinkEstablished, "Sphero Connected",
                                        "Veltrix plugin not communicating with Sphero");

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "boards/usb/PicoBoard.h"
-#include "boards/usb/path_element.h"
+#include "bridge/path_element.h"
 #include "bridge/ComLink.h"
 #include "core/Foreign.h"
 #include "platform/text.h"
@@ -65,7 +65,7 @@ const std::string& ValueLines() {
 }  // namespace
 
 void HandleScratch(std::string& reply, const std::vector<std::string>& path) {
-  if (!platform::TextEquals(UsbBoards::PathElement(path, 1), "poll")) return;
+  if (!platform::TextEquals(HandleScratch::PathElement(path, 1), "poll")) return;
   // Translated once per language, not for every poll.
   static Foreign::TranslatedText connected("PicoBoard Connected");
   static Foreign::TranslatedText notCommunicating("Veltrix plugin not communicating with PicoBoard");

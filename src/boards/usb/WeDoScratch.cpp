@@ -2,7 +2,7 @@
 // that switch its outputs.
 #include "boards/usb/MyMacHIDMBS.h"
 #include "boards/usb/WeDo.h"
-#include "boards/usb/path_element.h"
+#include "bridge/path_element.h"
 #include "boards/usb/wedo_outputs.h"
 #include "boards/usb/wedo_poll_answer.h"
 #include "bridge/MotorDelayThread.h"
@@ -13,7 +13,7 @@
 namespace WeDo {
 namespace {
 
-using UsbBoards::PathElement;
+using HandleScratch::PathElement;
 
 std::string StatusLine() {
   // The hub object alone decides: the answer says "connected" only while

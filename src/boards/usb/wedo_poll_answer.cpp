@@ -1,49 +1,13 @@
 #include "boards/usb/wedo_poll_answer.h"
 
-#include <array>
+#include "boards/shared/tilt_lines.h"
 
 namespace WeDo {
 namespace {
 
 constexpr char kLf = '\n';
 
-// Tilt classes 1..4 set one direction each besides "any"; order of the lines
-// is any, up, down, left, right.
-struct TiltRow {
-  const char* tilt;
-  bool up, down, left, right;
-};
-constexpr std::array<TiltRow, 4> kTiltRows{{
-    {"1", false, true, false, false},
-    {"2", false, false, false, true},
-    {"3", true, false, false, false},
-    {"4", false, false, true, false},
-}};
-
-std::string Trimmed(const std::string& s) {
-  const size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
-const char* Bool(bool b) { return b ? " true" : " false"; }
-
 }  // namespace
-
-std::string TiltLines(const std::string& sValueTilt) {
-  TiltRow row{"", false, false, false, false};
-  const std::string tilt = Trimmed(sValueTilt);
-  for (const TiltRow& r : kTiltRows)
-    if (tilt == r.tilt) row = r;
-  const bool any = row.up || row.down || row.left || row.right;
-  std::string out;
-  out += std::string("isTilted/any") + Bool(any) + kLf;
-  out += std::string("isTilted/up") + Bool(row.up) + kLf;
-  out += std::string("isTilted/down") + Bool(row.down) + kLf;
-  out += std::string("isTilted/left") + Bool(row.left) + kLf;
-  out += std::string("isTilted/right") + Bool(row.right) + kLf;
-  return out;
-}
 
 std::string PollAnswer(const PollValues& values, const std::string& busy, const std::string& statusLine) {
   std::string out;
@@ -52,7 +16,7 @@ std::string PollAnswer(const PollValues& values, const std::string& busy, const 
   out += "sensorA" + values.sensorA + kLf;
   out += "sensorB" + values.sensorB + kLf;
 
-  out += TiltLines(values.sValueTilt);
+  out += BoardsShared::TiltLines(values.sValueTilt);
 
   if (!busy.empty()) out += "_busy" + busy + kLf;
   out += statusLine + kLf;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "boards/usb/hex.h"
+#include "sim/hex.h"
 #include "sim/device_line.h"
 #include "sim/ev3_brick_sim.h"
 #include "sim/test_app.h"

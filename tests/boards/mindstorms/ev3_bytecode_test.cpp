@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "boards/mindstorms/ev3_bytecode.h"
-#include "boards/usb/hex.h"
+#include "sim/hex.h"
 
 namespace EV3 {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "boards/mindstorms/ev3_direct_commands.h"
-#include "boards/usb/hex.h"
+#include "sim/hex.h"
 
 namespace EV3 {
 namespace {

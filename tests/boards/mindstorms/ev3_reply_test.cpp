@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "boards/mindstorms/ev3_reply.h"
-#include "boards/usb/hex.h"
+#include "sim/hex.h"
 
 namespace EV3 {
 namespace {

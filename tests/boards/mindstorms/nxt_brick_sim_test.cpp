@@ -2,7 +2,7 @@
 // a brick does, refusals included, or the module tests prove nothing.
 #include <gtest/gtest.h>
 
-#include "boards/usb/hex.h"
+#include "sim/hex.h"
 #include "sim/device_line.h"
 #include "sim/nxt_brick_sim.h"
 #include "sim/test_app.h"

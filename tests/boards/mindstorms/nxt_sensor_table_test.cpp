@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "boards/usb/hex.h"
+#include "sim/hex.h"
 
 namespace {
 

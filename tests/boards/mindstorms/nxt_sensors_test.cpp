@@ -7,7 +7,7 @@
 #include "boards/mindstorms/NXT.h"
 #include "boards/mindstorms/nxt_rig.h"
 #include "boards/mindstorms/nxt_telegram.h"
-#include "boards/usb/hex.h"
+#include "sim/hex.h"
 #include "bridge/BoardModules.h"
 #include "core/App.h"
 #include "sim/test_app.h"

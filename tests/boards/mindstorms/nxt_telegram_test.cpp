@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "boards/usb/hex.h"
+#include "sim/hex.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "boards/sphero/OllieBB8.h"
 #include "boards/sphero/robot_choice.h"
 #include "boards/sphero/sphero_wire.h"
-#include "boards/usb/hex.h"
+#include "sim/hex.h"
 #include "bridge/BoardModules.h"
 #include "bridge/ComLink.h"
 #include "core/App.h"

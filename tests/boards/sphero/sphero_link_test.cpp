@@ -6,7 +6,7 @@
 #include "boards/sphero/Sphero.h"
 #include "boards/sphero/SpheroSenders.h"
 #include "boards/sphero/sphero_wire.h"
-#include "boards/usb/hex.h"
+#include "sim/hex.h"
 #include "bridge/BoardModules.h"
 #include "bridge/ComLink.h"
 #include "core/App.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "boards/sphero/SpheroSenders.h"
-#include "boards/usb/hex.h"
+#include "sim/hex.h"
 #include "core/App.h"
 #include "platform/event_loop.h"
 #include "sim/test_app.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "boards/usb/hex.h"
+#include "sim/hex.h"
 
 namespace spherotest {
 

@@ -10,7 +10,7 @@
 
 #include "boards/usb/MyMacHIDMBS.h"
 #include "boards/usb/WeDo.h"
-#include "boards/usb/hex.h"
+#include "sim/hex.h"
 #include "sim/program_rig.h"
 #include "bridge/ComLink.h"
 #include "core/AutoSizePushButton.h"

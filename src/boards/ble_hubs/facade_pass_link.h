@@ -2,7 +2,7 @@
 // The link an output pass of the SBrick or the WeDo 2.0 hub writes through:
 // the BLE facade, each characteristic looked up by its UUID in what the
 // discovery of the current connection found.
-#include "bluetooth/board_pass_link.h"
+#include "boards/ble_hubs/board_pass_link.h"
 
 namespace BleBoards {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bluetooth/BleBoard.h"
-#include "bluetooth/sbrick_state.h"
+#include "boards/ble_hubs/sbrick_state.h"
 #include "bridge/BoardModules.h"
 
 namespace SBrick {

@@ -1,4 +1,4 @@
-#include "bluetooth/wedo2_frames.h"
+#include "boards/ble_hubs/wedo2_frames.h"
 
 #include <algorithm>
 #include <array>

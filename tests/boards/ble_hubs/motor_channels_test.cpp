@@ -1,4 +1,4 @@
-#include "bluetooth/motor_channels.h"
+#include "boards/ble_hubs/motor_channels.h"
 
 #include <gtest/gtest.h>
 

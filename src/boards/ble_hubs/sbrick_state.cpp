@@ -1,9 +1,9 @@
-#include "bluetooth/sbrick_state.h"
+#include "boards/ble_hubs/sbrick_state.h"
 
 #include <utility>
 
-#include "bluetooth/sbrick_frames.h"
-#include "boards/usb/path_element.h"
+#include "boards/ble_hubs/sbrick_frames.h"
+#include "bridge/path_element.h"
 #include "platform/text.h"
 
 namespace SBrick {
@@ -28,13 +28,13 @@ void State::StopTimedBlock(const std::string& motorDescription) {
 
 std::optional<BleMotors::TimedBlock> ApplyCommand(State& state, const std::vector<std::string>& path,
                                                   const BleMotors::ToEnglish& toEnglish) {
-  const std::string& command = UsbBoards::PathElement(path, 1);
+  const std::string& command = HandleScratch::PathElement(path, 1);
   if (platform::TextEquals(command, "reset_all")) {
     state.Reset_All();
     return std::nullopt;
   }
   if (platform::TextEquals(command, "setLED")) {
-    state.setLed(platform::TextEquals(toEnglish(UsbBoards::PathElement(path, 2)), "flashing") ? 1 : 0);
+    state.setLed(platform::TextEquals(toEnglish(HandleScratch::PathElement(path, 2)), "flashing") ? 1 : 0);
     return std::nullopt;
   }
   BleMotors::MotorCommand motor = BleMotors::ApplyMotorCommand(state.motors, path, toEnglish);

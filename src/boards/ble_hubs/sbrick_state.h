@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "bluetooth/board_pass_link.h"
-#include "bluetooth/motor_channels.h"
+#include "boards/ble_hubs/board_pass_link.h"
+#include "boards/ble_hubs/motor_channels.h"
 
 namespace SBrick {
 

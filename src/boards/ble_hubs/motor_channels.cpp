@@ -1,13 +1,13 @@
-#include "bluetooth/motor_channels.h"
+#include "boards/ble_hubs/motor_channels.h"
 
-#include "boards/usb/path_element.h"
+#include "bridge/path_element.h"
 #include "platform/text.h"
 
 namespace BleMotors {
 namespace {
 
+using HandleScratch::PathElement;
 using platform::TextEquals;
-using UsbBoards::PathElement;
 
 template <typename F>
 void ForChosen(Channels& channels, const std::string& motorWord, F&& act) {

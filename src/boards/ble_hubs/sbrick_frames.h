@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bluetooth/advertising_data.h"
-#include "bluetooth/motor_channels.h"
+#include "boards/ble_hubs/motor_channels.h"
 
 namespace SBrick {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "bluetooth/board_pass_link.h"
-#include "bluetooth/motor_channels.h"
-#include "bluetooth/wedo2_sensors.h"
+#include "boards/ble_hubs/board_pass_link.h"
+#include "boards/ble_hubs/motor_channels.h"
+#include "boards/ble_hubs/wedo2_sensors.h"
 
 namespace WeDo2 {
 

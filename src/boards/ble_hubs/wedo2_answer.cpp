@@ -1,6 +1,6 @@
-#include "bluetooth/wedo2_answer.h"
+#include "boards/ble_hubs/wedo2_answer.h"
 
-#include "boards/usb/wedo_poll_answer.h"
+#include "boards/shared/tilt_lines.h"
 #include "core/Utility.h"
 
 namespace WeDo2 {
@@ -26,7 +26,7 @@ std::string PollAnswer(const Sensors& sensors, const std::string& busy, const st
   out += "button1" + sensors.button1 + kLf;
   out += "voltage1" + sensors.voltage1 + kLf;
   out += "current1" + sensors.current1 + kLf;
-  out += WeDo::TiltLines(sensors.sValueTilt);
+  out += BoardsShared::TiltLines(sensors.sValueTilt);
   if (!busy.empty()) out += "_busy" + busy + kLf;
   out += statusLine + kLf;
   return out;

@@ -3,7 +3,7 @@
 // text of the live panel.
 #include <string>
 
-#include "bluetooth/wedo2_outputs.h"
+#include "boards/ble_hubs/wedo2_outputs.h"
 
 namespace WeDo2 {
 

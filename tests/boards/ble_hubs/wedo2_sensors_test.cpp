@@ -1,11 +1,11 @@
-#include "bluetooth/wedo2_sensors.h"
+#include "boards/ble_hubs/wedo2_sensors.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 
-#include "bluetooth/wedo2_frames.h"
-#include "boards/usb/hex.h"
+#include "boards/ble_hubs/wedo2_frames.h"
+#include "sim/hex.h"
 
 namespace {
 

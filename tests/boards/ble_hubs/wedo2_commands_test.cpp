@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "bluetooth/wedo2_answer.h"
-#include "bluetooth/wedo2_frames.h"
-#include "bluetooth/wedo2_outputs.h"
+#include "boards/ble_hubs/wedo2_answer.h"
+#include "boards/ble_hubs/wedo2_frames.h"
+#include "boards/ble_hubs/wedo2_outputs.h"
 #include "pass_recorder.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // from other devices in a scan.
 #include <gtest/gtest.h>
 
-#include "bluetooth/sbrick_frames.h"
-#include "bluetooth/wedo2_frames.h"
-#include "boards/usb/hex.h"
+#include "boards/ble_hubs/sbrick_frames.h"
+#include "boards/ble_hubs/wedo2_frames.h"
+#include "sim/hex.h"
 
 namespace {
 

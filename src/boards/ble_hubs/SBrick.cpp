@@ -1,9 +1,9 @@
-#include "bluetooth/SBrick.h"
+#include "boards/ble_hubs/SBrick.h"
 
 #include "bluetooth/Chrome.h"
-#include "bluetooth/facade_pass_link.h"
-#include "bluetooth/sbrick_frames.h"
-#include "boards/usb/path_element.h"
+#include "boards/ble_hubs/facade_pass_link.h"
+#include "boards/ble_hubs/sbrick_frames.h"
+#include "bridge/path_element.h"
 #include "bridge/MotorDelayThread.h"
 #include "core/App.h"
 #include "core/Foreign.h"
@@ -71,7 +71,7 @@ BoardModule Module() {
 }
 
 void HandleScratch(std::string& reply, const std::vector<std::string>& path) {
-  if (platform::TextEquals(UsbBoards::PathElement(path, 1), "poll")) {
+  if (platform::TextEquals(HandleScratch::PathElement(path, 1), "poll")) {
     reply = PollAnswer(App::sBusy, StatusLine());
     return;
   }

@@ -1,16 +1,16 @@
-#include "bluetooth/wedo2_outputs.h"
+#include "boards/ble_hubs/wedo2_outputs.h"
 
 #include <map>
 #include <utility>
 
-#include "bluetooth/wedo2_frames.h"
-#include "boards/usb/path_element.h"
+#include "boards/ble_hubs/wedo2_frames.h"
+#include "bridge/path_element.h"
 #include "platform/text.h"
 
 namespace WeDo2 {
 namespace {
 
-using UsbBoards::PathElement;
+using HandleScratch::PathElement;
 
 constexpr int32_t kBlue = 3;
 constexpr uint8_t kMotorAPort = 1;

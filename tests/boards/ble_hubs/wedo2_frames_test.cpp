@@ -1,8 +1,8 @@
-#include "bluetooth/wedo2_frames.h"
+#include "boards/ble_hubs/wedo2_frames.h"
 
 #include <gtest/gtest.h>
 
-#include "boards/usb/hex.h"
+#include "sim/hex.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "bluetooth/WeDo2.h"
+#include "boards/ble_hubs/WeDo2.h"
 
 #include "bluetooth/Chrome.h"
-#include "bluetooth/facade_pass_link.h"
-#include "bluetooth/wedo2_answer.h"
-#include "bluetooth/wedo2_frames.h"
-#include "boards/usb/path_element.h"
+#include "boards/ble_hubs/facade_pass_link.h"
+#include "boards/ble_hubs/wedo2_answer.h"
+#include "boards/ble_hubs/wedo2_frames.h"
+#include "bridge/path_element.h"
 #include "bridge/MotorDelayThread.h"
 #include "core/App.h"
 #include "core/Foreign.h"
@@ -89,7 +89,7 @@ BoardModule Module() {
 }
 
 void HandleScratch(std::string& reply, const std::vector<std::string>& path) {
-  if (platform::TextEquals(UsbBoards::PathElement(path, 1), "poll")) {
+  if (platform::TextEquals(HandleScratch::PathElement(path, 1), "poll")) {
     reply = PollAnswer(hub.sensors, App::sBusy, StatusLine());
     return;
   }

@@ -1,10 +1,11 @@
 #pragma once
-// The editor's request path, split at "/": element 1 the command, then its
-// arguments. A request may carry fewer elements than its command reads.
+// One element of the editor's request path as HandleScratch::PathElements
+// splits it: element 1 the command, then its arguments. A request may carry
+// fewer elements than its command reads.
 #include <string>
 #include <vector>
 
-namespace UsbBoards {
+namespace HandleScratch {
 
 // The element at index, or "" when the path is shorter.
 inline const std::string& PathElement(const std::vector<std::string>& path, size_t index) {
@@ -12,4 +13,4 @@ inline const std::string& PathElement(const std::vector<std::string>& path, size
   return index < path.size() ? path[index] : kMissing;
 }
 
-}  // namespace UsbBoards
+}  // namespace HandleScratch

@@ -1,4 +1,4 @@
-#include "bluetooth/sbrick_frames.h"
+#include "boards/ble_hubs/sbrick_frames.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,11 +1,11 @@
-#include "bluetooth/wedo2_sensors.h"
+#include "boards/ble_hubs/wedo2_sensors.h"
 
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstdio>
 
-#include "bluetooth/wedo2_frames.h"
+#include "boards/ble_hubs/wedo2_frames.h"
 
 namespace WeDo2 {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "bluetooth/sbrick_frames.h"
-#include "bluetooth/sbrick_state.h"
-#include "boards/usb/hex.h"
+#include "boards/ble_hubs/sbrick_frames.h"
+#include "boards/ble_hubs/sbrick_state.h"
+#include "sim/hex.h"
 #include "pass_recorder.h"
 
 namespace {

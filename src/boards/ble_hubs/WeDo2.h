@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bluetooth/BleBoard.h"
-#include "bluetooth/wedo2_outputs.h"
+#include "boards/ble_hubs/wedo2_outputs.h"
 #include "bridge/BoardModules.h"
 
 namespace WeDo2 {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "bluetooth/board_pass_link.h"
-#include "boards/usb/hex.h"
+#include "boards/ble_hubs/board_pass_link.h"
+#include "sim/hex.h"
 
 class PassRecorder : public BleBoards::PassLink {
  public:

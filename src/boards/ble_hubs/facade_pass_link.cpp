@@ -1,4 +1,4 @@
-#include "bluetooth/facade_pass_link.h"
+#include "boards/ble_hubs/facade_pass_link.h"
 
 #include "bluetooth/Chrome.h"
 

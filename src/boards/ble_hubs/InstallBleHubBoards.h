@@ -1,4 +1,4 @@
 #pragma once
 
 // Installs the rows of the boards reached through the BLED112 dongle.
-void InstallBluetoothBoards();
+void InstallBleHubBoards();
