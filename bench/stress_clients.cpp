@@ -21,10 +21,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-double MsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 int Connect(int port, bool nonBlocking) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | (nonBlocking ? SOCK_NONBLOCK : 0), 0);
   sockaddr_in a{};
@@ -77,6 +73,10 @@ void SendAll(int fd, const std::string& bytes) {
 }
 
 }  // namespace
+
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
 void RunBesideLoop(const std::function<void()>& work) {
   std::atomic<bool> done{false};

@@ -13,6 +13,9 @@
 
 namespace bench {
 
+// Milliseconds from start until now.
+double MsSince(std::chrono::steady_clock::time_point start);
+
 // Runs work on a thread of its own while the program's event loop runs on
 // this (the main) thread, until work has returned.
 void RunBesideLoop(const std::function<void()>& work);

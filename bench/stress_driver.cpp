@@ -1,5 +1,6 @@
 // The program under abuse: idle and slow connections, a pipelined burst, a
-// client that sends without reading, a flood of endless wait blocks, and a
+// client that sends without reading, a flood of endless wait blocks, a BLE
+// device chooser open while a crowd of devices passes the dongle, and a
 // SIGTERM. While each runs, an editor-model client polls at 30 Hz on its own
 // connection, as the Scratch editor does; the figures are its waits, the
 // program's memory and what it answers. Traffic goes to 127.0.0.1 only.
@@ -16,6 +17,8 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
@@ -30,11 +33,14 @@
 #include <thread>
 #include <vector>
 
+#include "sim/bled112_sim.h"
 #include "sim/editor_client.h"
 #include "sim/private_home.h"
 #include "sim/program_rig.h"
+#include "sim/sbrick_peripheral.h"
 #include "sim/test_app.h"
 #include "stress_clients.h"
+#include "ui/BLE_SelectMac_Window.h"
 
 namespace {
 
@@ -44,6 +50,8 @@ using Clock = std::chrono::steady_clock;
 constexpr double kMaxEditorWaitMs = 100;
 constexpr double kMaxGrowthMb = 20;
 constexpr size_t kMaxPollBytes = 4096;
+constexpr double kMaxChooserRows = 100;
+constexpr int kCrowdSize = 20000;
 
 struct Verdict {
   int failed = 0;
@@ -155,6 +163,85 @@ void EndlessWaitBlocks(int port, sim::ProgramRig& rig, Verdict& v) {
   v.Check(rig.dialogs.shown.empty(), "dialogs shown", double(rig.dialogs.shown.size()), 0, "");
 }
 
+// Runs f on the main thread, where the windows and the pretend devices
+// live, and waits until it has run there: the wait is the loop's delay, as a
+// user's click meets it.
+void OnLoop(const std::function<void()>& f) {
+  QMetaObject::invokeMethod(QCoreApplication::instance(), f, Qt::BlockingQueuedConnection);
+}
+
+// Polls a state of the main thread until it holds or the time runs out.
+bool LoopShows(const std::function<bool()>& cond, std::chrono::seconds limit) {
+  const auto deadline = Clock::now() + limit;
+  for (;;) {
+    bool holds = false;
+    OnLoop([&] { holds = cond(); });
+    if (holds) return true;
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+// The user connects an SBrick and the chooser stays open while a crowd of
+// devices that pass the board's filter goes by, each heard twice; once the
+// crowd's first kCrowdSize have come by, and more keep coming, the user
+// presses Cancel.
+void ChooserCrowd(bool shortRun, Verdict& v) {
+  std::printf("the BLE device chooser open while %d SBricks pass by, then Cancel\n", kCrowdSize);
+  sim::ProgramRig rig;
+  rig.Open();
+  sim::Bled112Sim dongle;
+  const sim::SBrickPeripheral model;
+  dongle.advertiseEveryMs = 10;
+  const int perRound = shortRun ? 50 : 10;
+  constexpr int kRoundsAfterCancel = 100;  // a second more of newcomers
+  dongle.crowd = {.count = kCrowdSize + perRound * kRoundsAfterCancel,
+                  .arrivePerRound = perRound,
+                  .roundsInRange = 2,
+                  .advertisements = model.advertisements};
+  rig.ChooseBoard("SBrick");
+  const int port = sim::ProgramRig::HttpPort("SBrick");
+  bool modal = false, stillComing = false, closed = false;
+  std::atomic<bool> startEnded{false};
+  int rows = 0, arrived = 0, reports = 0;
+  double cancelMs = -1, endMs = -1;
+  Scenario s = WithEditor(port, [&] {
+    // Connect runs its chooser's loop inside this event, as a click does.
+    OnLoop([&] {
+      QTimer::singleShot(0, [&] {
+        rig.Connect("SBrick", dongle.slavePath());
+        startEnded = true;
+      });
+    });
+    modal = LoopShows([] { return BLE_SelectMac_Window::exists() && BLE_SelectMac_Window::instance().isModal(); }, 10s);
+    if (modal) LoopShows([&] { return dongle.crowdArrived() >= kCrowdSize; }, 120s);
+    OnLoop([&] {
+      arrived = dongle.crowdArrived();
+      reports = dongle.crowdReports();
+      stillComing = !dongle.crowdPassed();
+      if (BLE_SelectMac_Window::exists()) rows = BLE_SelectMac_Window::instance().lstMacAddress->count();
+    });
+    const auto cancel = Clock::now();
+    OnLoop([&] {
+      if (BLE_SelectMac_Window::exists()) BLE_SelectMac_Window::instance().btnCancel->click();
+      closed = !BLE_SelectMac_Window::exists();
+    });
+    cancelMs = bench::MsSince(cancel);
+    const auto deadline = Clock::now() + 10s;
+    while (!startEnded && Clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    if (startEnded) endMs = bench::MsSince(cancel);
+  });
+  std::printf("  (%d came by in %d scan reports before Cancel; the start ended %.1f ms after it)\n", arrived, reports,
+              endMs);
+  v.Check(modal && stillComing && arrived >= kCrowdSize, "devices that came by before Cancel, more coming", arrived,
+          kCrowdSize, "");
+  v.Check(rows > 0 && rows <= kMaxChooserRows, "rows in the chooser", rows, kMaxChooserRows, "");
+  v.Check(!s.editorFailed && s.editorMaxMs <= kMaxEditorWaitMs, "longest wait of the polling editor", s.editorMaxMs,
+          kMaxEditorWaitMs, "ms");
+  v.Check(closed && cancelMs <= kMaxEditorWaitMs, "Cancel to a closed chooser", cancelMs, kMaxEditorWaitMs, "ms");
+  v.Check(s.growthMb < kMaxGrowthMb, "memory growth", s.growthMb, kMaxGrowthMb, "MB");
+}
+
 // The real program in a process of its own, with a home of its own.
 void Sigterm(const char* program, Verdict& v) {
   std::printf("SIGTERM to a running program\n");
@@ -213,6 +300,7 @@ int main(int argc, char** argv) {
     NonReadingFlood(port, shortRun, v);
     EndlessWaitBlocks(port, rig, v);
   }
+  ChooserCrowd(shortRun, v);
   Sigterm(VELTRIX_PROGRAM, v);
   std::printf(v.failed ? "%d figure(s) FAILED\n" : "every figure holds\n", v.failed);
   return v.failed ? 1 : 0;

@@ -11,7 +11,8 @@ jobs="$(nproc)"
 "$root/scripts/build.sh" "$root/build"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --timeout 120
 # The program under abuse (idle, slow, pipelined and non-reading clients,
-# endless wait blocks, SIGTERM): the short run holds the same limits.
+# endless wait blocks, a crowd of BLE devices at the chooser, SIGTERM): the
+# short run holds the same limits.
 timeout 60 "$root/build/bin/veltrix_stress" --short
 "$root/scripts/check-package.sh" "$root/build"
 

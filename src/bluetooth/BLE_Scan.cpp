@@ -1,9 +1,10 @@
 // The device scan: the dongle discovers while the chooser is shown, the board
 // says which devices are its own, the user picks one.
+#include <unordered_set>
+
 #include "bluetooth/BLE.h"
 #include "bluetooth/ble_text.h"
 #include "bridge/BoardHost.h"
-#include "platform/text.h"
 
 namespace BLE {
 namespace {
@@ -18,15 +19,30 @@ constexpr uint8_t kNoConnection = 0;
 // user answered must not open a chooser that nobody waits for.
 bool scanRunning = false;
 
-int32_t MacAddress_LookUp(const std::string& mac) {
-  for (size_t i = listDeviceMacAddress.size(); i-- > 0;)
-    if (platform::TextEquals(listDeviceMacAddress[i], mac)) return int32_t(i);
-  return -1;
-}
+// A crowd of devices that pass the board's filter (a hall of hubs, a stream
+// of passers-by) would grow the chooser without end, and the dongle keeps
+// reporting them while the editor waits for its polls: past this many rows
+// new devices are left out until the next scan. No user picks from more.
+constexpr size_t kMaxListedDevices = 100;
+
+// The listed addresses once more, so that each report is looked up in the
+// same short time however many came before. MAC texts are made upper-case
+// from the report's bytes, so equal addresses are equal texts.
+std::unordered_set<std::string> listedMacAddresses;
+
+bool MacAddress_Listed(const std::string& mac) { return listedMacAddresses.count(mac) > 0; }
+
+bool ListFull() { return listDeviceMacAddress.size() >= kMaxListedDevices; }
 
 void MacAddress_Add(const std::string& mac, const std::string& name) {
   listDeviceMacAddress.push_back(mac);
+  listedMacAddresses.insert(mac);
   BoardHost::ChooserAdd(mac + " - " + name);
+}
+
+void MacAddress_Clear() {
+  listDeviceMacAddress.clear();
+  listedMacAddresses.clear();
 }
 
 // Puts the dongle into discovery. The first and third commands clean up
@@ -49,17 +65,19 @@ void Chrome_StopScanning() { Request(bgapi::ble_cmd_gap_end_procedure_06_04(), k
 }  // namespace
 
 void ble_evt_gap_scan_response_06_00(const bgapi::Frame& f) {
-  if (!scanRunning) return;
+  // A full list asks the board about no one: the rest of the scan costs
+  // next to nothing.
+  if (!scanRunning || ListFull()) return;
   const std::optional<bgapi::ScanResponse> report = bgapi::DecodeScanResponse(f);
   if (!report) return;
   const std::string mac = ble::MacText(report->address);
   // A device is offered to the board until it accepts it once; its first
   // accepted report decides its row.
-  if (MacAddress_LookUp(mac) >= 0) return;
+  if (MacAddress_Listed(mac)) return;
   const Chrome::onDeviceAdded callback = onDeviceAddedBLE;
   if (!callback) return;
   const std::string name = callback(*report);
-  if (name.empty() || !scanRunning || MacAddress_LookUp(mac) >= 0) return;
+  if (name.empty() || !scanRunning || ListFull() || MacAddress_Listed(mac)) return;
   MacAddress_Add(mac, name == "?" ? "" : name);
 }
 
@@ -68,7 +86,7 @@ void ble_evt_gap_scan_response_06_00(const bgapi::Frame& f) {
 namespace Chrome {
 
 std::string ScanForDevice() {
-  BLE::listDeviceMacAddress.clear();
+  BLE::MacAddress_Clear();
   BoardHost::ChooserOpen();
   BLE::scanRunning = true;
   std::string chosen;

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "bluetooth/BLE.h"
@@ -109,6 +111,40 @@ TEST_F(ScanTest, ADeviceIsOfferedUntilTheBoardAcceptsIt) {
   };
   Chrome::ScanForDevice();
   EXPECT_EQ(chooser.rows, std::vector<std::string>{"AA:BB:CC:DD:EE:FF - Late name"});
+}
+
+TEST_F(ScanTest, ACrowdFillsTheListUpToItsBoundAndTheNextScanStartsAnew) {
+  // 150 devices of the board's kind pass by, each reported in two rounds.
+  dongle.advertiseEveryMs = 10;
+  dongle.crowd = {.count = 150, .arrivePerRound = 30, .roundsInRange = 2, .advertisements = {sim::AdName("Sensor")}};
+  std::map<std::string, int> offered;
+  Chrome::AddDelegates(
+      [&](const bgapi::ScanResponse& r) {
+        ++offered[ble::MacText(r.address)];
+        return SensorsOnly(r);
+      },
+      nullptr, nullptr);
+  chooser.answer = [&](const std::vector<std::string>&) -> std::optional<std::string> {
+    if (!dongle.crowdPassed()) return std::nullopt;
+    return "";
+  };
+  EXPECT_EQ(Chrome::ScanForDevice(), "");
+  EXPECT_EQ(dongle.crowdReports(), 300);
+  ASSERT_EQ(chooser.rows.size(), 100u);
+  EXPECT_EQ(chooser.rows.front(), "AA:BB:CC:DD:EE:FF - Sensor");
+  EXPECT_EQ(chooser.rows.back(), sim::Bled112Sim::CrowdMac(98) + " - Sensor");
+  EXPECT_EQ(std::set<std::string>(chooser.rows.begin(), chooser.rows.end()).size(), 100u) << "no address twice";
+  EXPECT_EQ(BLE::listDeviceMacAddress.size(), 100u);
+  EXPECT_EQ(offered[sim::Bled112Sim::CrowdMac(0)], 1) << "a listed device is not offered again";
+  EXPECT_EQ(offered.count(sim::Bled112Sim::CrowdMac(99)), 0u) << "a full list asks the board about no one";
+
+  // The next scan lists anew: the device listed before, and newcomers up to the bound.
+  dongle.crowd.count = 300;
+  Chrome::ScanForDevice();
+  EXPECT_TRUE(dongle.crowdPassed());
+  ASSERT_EQ(chooser.rows.size(), 100u);
+  EXPECT_EQ(chooser.rows.front(), "AA:BB:CC:DD:EE:FF - Sensor");
+  EXPECT_EQ(chooser.rows.back(), sim::Bled112Sim::CrowdMac(150 + 98) + " - Sensor");
 }
 
 TEST_F(ScanTest, ADongleThatDoesNotScanClosesTheChooserUnanswered) {

@@ -123,6 +123,11 @@ TEST_F(WeDo2EndToEnd, MotorsLightAndTones) {
   EXPECT_TRUE(DeviceShows([&] { return !hub.tones.empty(); }));
   EXPECT_EQ(hub.tones.back().hz, 440);
   EXPECT_EQ(hub.tones.back().ms, 65535);
+  const size_t tonesBefore = hub.tones.size();
+  Command("/playNote/4/156/1");  // 66,976 Hz, above the hub's 16-bit pitch
+  EXPECT_TRUE(DeviceShows([&] { return hub.tones.size() > tonesBefore; }));
+  EXPECT_EQ(hub.tones.back().hz, 65535);
+  EXPECT_EQ(hub.tones.back().ms, 1000);
   Command("/reset_all");
   EXPECT_TRUE(Motor(2, 127));
   EXPECT_TRUE(DeviceShows([&] { return hub.lightColours.back() == 3; }));

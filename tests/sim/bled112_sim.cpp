@@ -1,6 +1,7 @@
 #include "sim/bled112_sim.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace sim {
 namespace {
@@ -33,6 +34,33 @@ std::string Frame(uint8_t type, uint8_t cls, uint8_t id, const std::string& payl
   Put8(out, cls);
   Put8(out, id);
   return out + payload;
+}
+
+// The payload of a scan-response event (6/0) for one advertisement.
+std::string ScanReport(int8_t rssi, const std::string& address, uint8_t addressType, const std::string& data) {
+  std::string e;
+  Put8(e, static_cast<uint8_t>(rssi));
+  Put8(e, 0);  // connectable advertisement
+  e += address;
+  Put8(e, addressType);
+  Put8(e, 0xFF);  // no bond
+  PutArray(e, data);
+  return e;
+}
+
+// Crowd members: random static addresses C0:FF:EE:xx:xx:xx, the member's
+// number in the low three bytes.
+constexpr int8_t kCrowdRssi = -80;
+constexpr uint8_t kCrowdAddressType = 1;  // random
+std::string CrowdAddress(int member) {
+  std::string a;
+  Put8(a, member);
+  Put8(a, member >> 8);
+  Put8(a, member >> 16);
+  Put8(a, 0xEE);
+  Put8(a, 0xFF);
+  Put8(a, 0xC0);
+  return a;
 }
 
 }  // namespace
@@ -298,18 +326,37 @@ void Bled112Sim::AdvertiseRound() {
   if (!scanning_) return;
   for (BlePeripheral* p : peripherals_) {
     if (!p->advertising) continue;
-    for (const std::string& data : p->advertisements) {
-      std::string e;
-      Put8(e, static_cast<uint8_t>(p->rssi));
-      Put8(e, 0);  // connectable advertisement
-      e += p->addressBytes();
-      Put8(e, p->addressType());
-      Put8(e, 0xFF);  // no bond
-      PutArray(e, data);
-      Event(6, 0, e);
+    for (const std::string& data : p->advertisements)
+      Event(6, 0, ScanReport(p->rssi, p->addressBytes(), p->addressType(), data));
+  }
+  AdvertiseCrowd();
+  Flush();
+}
+
+void Bled112Sim::AdvertiseCrowd() {
+  // Round r brings members r*perRound on; those of the last roundsInRange
+  // rounds are in range.
+  const int perRound = crowd.arrivePerRound;
+  if (perRound <= 0 || crowdPassed()) return;
+  const int first = std::max(0, (crowdRounds_ - crowd.roundsInRange + 1) * perRound);
+  crowdArrived_ = std::min(crowd.count, (++crowdRounds_) * perRound);
+  for (int member = first; member < crowdArrived_; ++member) {
+    for (const std::string& data : crowd.advertisements) {
+      Event(6, 0, ScanReport(kCrowdRssi, CrowdAddress(member), kCrowdAddressType, data));
+      ++crowdReports_;
     }
   }
-  Flush();
+}
+
+bool Bled112Sim::crowdPassed() const {
+  return (crowdRounds_ - crowd.roundsInRange + 1) * crowd.arrivePerRound >= crowd.count;
+}
+
+std::string Bled112Sim::CrowdMac(int member) {
+  char text[18];
+  std::snprintf(text, sizeof text, "C0:FF:EE:%02X:%02X:%02X", (member >> 16) & 0xFF, (member >> 8) & 0xFF,
+                member & 0xFF);
+  return text;
 }
 
 void Bled112Sim::StopScanning() {

@@ -65,6 +65,23 @@ class Bled112Sim : public PtyDevice {
   // How often the peripherals advertise while scanning.
   int advertiseEveryMs = 50;
 
+  // A crowd passing by, for thousands of devices without a peripheral each:
+  // while the dongle scans, each round the next arrivePerRound of count
+  // members come into range, and each member is reported once in each of
+  // roundsInRange rounds (every one of its advertisements), then it is gone.
+  // Member i has an address of its own, CrowdMac(i); all advertise alike.
+  struct Crowd {
+    int count = 0;
+    int arrivePerRound = 0;
+    int roundsInRange = 2;
+    std::vector<std::string> advertisements;
+  };
+  Crowd crowd;
+  static std::string CrowdMac(int member);
+  int crowdArrived() const { return crowdArrived_; }  // members that came into range so far
+  int crowdReports() const { return crowdReports_; }  // scan reports of members sent so far
+  bool crowdPassed() const;  // the last member has gone out of range
+
   // The link to the connected peripheral drops, as when it goes out of range.
   void DropLink(uint16_t reason = kLinkSupervisionTimeout);
   // Sends bytes as they are: garbage, or a frame a test wrote by hand.
@@ -92,6 +109,7 @@ class Bled112Sim : public PtyDevice {
   void SendOut(const std::string& bytes);
   void DrainPieces();
   void AdvertiseRound();
+  void AdvertiseCrowd();
   void Disconnected(uint16_t reason);
   void CompleteProcedure(const Command& c, uint16_t result, uint16_t handle);
   // Answers a command on a connection: "not connected" unless it names the
@@ -123,6 +141,9 @@ class Bled112Sim : public PtyDevice {
   BlePeripheral* connected_ = nullptr;
   uint8_t connection_ = 0;
   int resets_ = 0;
+  int crowdRounds_ = 0;
+  int crowdArrived_ = 0;
+  int crowdReports_ = 0;
 };
 
 }  // namespace sim

@@ -93,7 +93,7 @@ std::string ToneFrame(int32_t hz, int32_t ms) {
   out += Byte(kSounderPort);
   out += Byte(kCmdTone);
   out += Byte(4);
-  PutU16le(out, hz);
+  PutU16le(out, std::clamp(hz, 0, 0xFFFF));
   PutU16le(out, std::clamp(ms, 0, 0xFFFF));
   return out;
 }

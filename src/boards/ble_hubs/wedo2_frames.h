@@ -40,9 +40,9 @@ uint8_t getMotorsGetSpeedByte(bool on, int32_t speed, int32_t direction);
 std::string MotorFrame(uint8_t port, uint8_t speedByte);
 // 06 04 01 m: the light's colour index.
 std::string LightFrame(int32_t colourIndex);
-// 05 02 04, frequency and duration (16 bits each, low byte first). The
-// frequency travels with its low 16 bits; the duration is clamped to
-// 0..65535 ms, so a long tone plays as long as the hub can, not shorter.
+// 05 02 04, frequency and duration (16 bits each, low byte first). Both are
+// clamped to 0..65535: a note too high plays the hub's highest pitch, not a
+// wrapped low one, and a long tone plays as long as the hub can, not shorter.
 std::string ToneFrame(int32_t hz, int32_t ms);
 
 // 01 02 port type mode, the interval (32 bits, low byte first), unit 02,

@@ -95,6 +95,10 @@ TEST(WeDo2Commands, TonesAndTheirBlocks) {
   Apply(b, {"", "playNote", "1", "69", "70"});
   EXPECT_EQ(Pass(b, link).at(0), "05 02 04 b8 01 ff ff");
 
+  // Note 156 is 66,976 Hz: the hub's highest pitch, not 1,440 Hz wrapped.
+  Apply(b, {"", "playNote", "1", "156", "1"});
+  EXPECT_EQ(Pass(b, link).at(0), "05 02 04 ff ff e8 03");
+
   // A second tone before the pass replaces the first.
   Apply(b, {"", "playSound", "2", "A", "4", "1"});
   Apply(b, {"", "playSound", "3", "A", "5", "1"});

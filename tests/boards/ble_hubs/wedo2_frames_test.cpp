@@ -34,13 +34,17 @@ TEST(WeDo2Frames, OutputAndInputCommands) {
   EXPECT_EQ(toHex(ValueRequest(3)), "00 01 03");
 }
 
-TEST(WeDo2Frames, ToneDurationIsClampedToSixteenBits) {
+TEST(WeDo2Frames, ToneFrequencyAndDurationAreClampedToSixteenBits) {
   EXPECT_EQ(toHex(ToneFrame(440, 500)), "05 02 04 b8 01 f4 01");
   EXPECT_EQ(toHex(ToneFrame(440, 65535)), "05 02 04 b8 01 ff ff");
   EXPECT_EQ(toHex(ToneFrame(440, 70000)), "05 02 04 b8 01 ff ff");
   EXPECT_EQ(toHex(ToneFrame(440, -5)), "05 02 04 b8 01 00 00");
-  // The frequency keeps its low 16 bits, as the hub's field is that wide.
-  EXPECT_EQ(toHex(ToneFrame(0x12345, 1)), "05 02 04 45 23 01 00");
+  // A pitch above the field's reach is its highest, never its low 16 bits.
+  EXPECT_EQ(toHex(ToneFrame(65535, 1)), "05 02 04 ff ff 01 00");
+  EXPECT_EQ(toHex(ToneFrame(65536, 1)), "05 02 04 ff ff 01 00");
+  EXPECT_EQ(toHex(ToneFrame(66976, 1)), "05 02 04 ff ff 01 00");
+  EXPECT_EQ(toHex(ToneFrame(INT32_MAX, 1)), "05 02 04 ff ff 01 00");
+  EXPECT_EQ(toHex(ToneFrame(-1, 1)), "05 02 04 00 00 01 00");
 }
 
 TEST(WeDo2Frames, NoteFrequencies) {
