@@ -48,7 +48,8 @@ constexpr int kWriteBudgetMs = 1000;
 // The bytes the dongle's port delivered, in order.
 void BLED112_DataReceived(std::string_view bytes);
 // Back to idle, dropping a frame begun and bytes not yet taken; a board calls
-// it when it starts its link, before the port opens.
+// it when it starts its link, before the port opens. Waits still registered
+// from an earlier link take no answer from then on.
 void rxFifo_Clear();
 
 // --- Sending ---
@@ -65,10 +66,17 @@ bool Command(const std::string& frame, int budgetMs);
 
 // Writes a command that starts an attribute-client procedure and waits for
 // its response and then its completion. True when both came in time and
-// neither reported an error; a lost connection ends the wait.
-bool Procedure(const std::string& frame, int budgetMs);
+// neither reported an error; a lost connection ends the wait. Only a
+// completion that comes after the response, on the command's connection and
+// (for a write, given its attribute) naming that attribute, is this one's.
+bool Procedure(const std::string& frame, int budgetMs, std::optional<uint16_t> attribute = std::nullopt);
 
-// Pumps the loop until done() or the budget ends or the link closes; done().
+// True while a wait of the current link still waits for its answer: a
+// response, or the completion of a procedure the dongle took.
+bool Waiting();
+
+// Pumps the loop until done() or the budget ends or the link closes (or a
+// new one starts); done().
 bool WaitFor(const std::function<bool()>& done, int budgetMs);
 
 // Restarts the dongle: a BLE link is dropped first, the port opened for the

@@ -31,9 +31,7 @@ void CancelConnectAttempt() { BLE::Request(bgapi::ble_cmd_gap_end_procedure_06_0
 
 bool Discover(std::map<uint16_t, std::string>& table, const std::string& frame) {
   table.clear();
-  const bool ok = BLE::Procedure(frame, BLE::kDiscoveryBudgetMs);
-  if (!ok) Disconnect();
-  return ok;
+  return BLE::Procedure(frame, BLE::kDiscoveryBudgetMs);
 }
 
 }  // namespace
@@ -51,12 +49,12 @@ bool Connect(const std::string& macText, int32_t addressType) {
   if (!address) return false;
   const std::string frame = bgapi::ble_cmd_gap_connect_direct_06_03(
       *address, static_cast<uint8_t>(addressType), kIntervalMin, kIntervalMax, kSupervisionTimeout, kLatency);
-  // The response comes at once with the handle; the link stands only when
-  // the device answered, which the status event tells.
+  // The response comes at once with the handle (the link takes it as the
+  // current connection); the link stands only when the device answered,
+  // which the status event tells.
   const std::optional<bgapi::Frame> answer = BLE::Request(frame, BLE::kConnectBudgetMs);
   const std::optional<bgapi::ConnectResponse> response = answer ? bgapi::DecodeConnectResponse(*answer) : std::nullopt;
   if (!response || response->result != 0) return false;
-  BLE::CurrentConnection = response->connection;
   BLE::WaitFor([] { return BLE::flgConnected; }, BLE::kConnectBudgetMs);
   if (BLE::flgConnected) return true;
   CancelConnectAttempt();
@@ -71,6 +69,10 @@ void Disconnect() {
 }
 
 bool IsConnected() { return BLE::flgConnected; }
+
+void WaitForRunningOperation() {
+  BLE::WaitFor([] { return !BLE::Waiting() || !BLE::flgConnected; }, BLE::kWriteBudgetMs);
+}
 
 bool DiscoverCharacteristics() {
   struct Filling {
@@ -122,7 +124,7 @@ bool WriteDescriptorValue(int32_t encodedHandle, const std::string& data) {
   if (encodedHandle < 0 || data.size() > bgapi::kMaxWriteData) return false;
   return BLE::Procedure(
       bgapi::ble_cmd_attclient_attribute_write_04_05(ConnectionOf(encodedHandle), HandleOf(encodedHandle), data),
-      BLE::kWriteBudgetMs);
+      BLE::kWriteBudgetMs, HandleOf(encodedHandle));
 }
 
 bool Write(int32_t encodedHandle, const std::string& data) {

@@ -15,28 +15,52 @@ bgapi::Receiver receiver;
 // Bytes handed over but not yet through the receiver.
 std::deque<char> pending;
 
-// Each wait registers what it waits for before its command goes out: the
-// answer may come in the same read as anything before it.
-struct AwaitedResponse {
-  uint8_t cls = 0, id = 0;
-  std::optional<bgapi::Frame> response;
-};
-std::list<AwaitedResponse*> awaitedResponses;
+// Counts the board starts: the waits of an earlier link take no answer of
+// this one. A start can run inside the wait of one the user ended with
+// Disconnect, and that old wait stays registered until the new start returns.
+unsigned linkNumber = 0;
 
-// Attribute-client procedures of one connection complete in the order they
-// started, so a completion belongs to the oldest one still running.
+// An attribute-client procedure. The dongle runs one at a time on a
+// connection, so a completion that comes before the dongle took a
+// procedure's command is the late end of an earlier one (given up on), not
+// its own; a write's completion also names the attribute written.
 struct AwaitedProcedure {
+  unsigned link = linkNumber;
+  uint8_t connection = 0;
+  std::optional<uint16_t> attribute;  // a write's; none for a discovery
+  bool started = false;  // the dongle took the command
   std::optional<uint16_t> result;
 };
 std::list<AwaitedProcedure*> awaitedProcedures;
 
+// Each wait registers what it waits for before its command goes out: the
+// answer may come in the same read as anything before it.
+struct AwaitedResponse {
+  unsigned link = linkNumber;
+  uint8_t cls = 0, id = 0;
+  std::optional<bgapi::Frame> response;
+  AwaitedProcedure* procedure = nullptr;  // the procedure the command starts, if any
+};
+std::list<AwaitedResponse*> awaitedResponses;
+
 void ble_rsp(const bgapi::Frame& f) {
   if (!bgapi::ResponseResult(f)) return;  // too short to say anything
   for (AwaitedResponse* a : awaitedResponses) {
-    if (a->response || a->cls != f.cls || a->id != f.id) continue;
+    if (a->link != linkNumber || a->response || a->cls != f.cls || a->id != f.id) continue;
     a->response = f;
+    if (a->procedure && bgapi::ResponseResult(f) == 0) a->procedure->started = true;
+    // The connection a connect opens is named here, and the events that
+    // follow at once already carry it.
+    if (auto connect = bgapi::DecodeConnectResponse(f); connect && connect->result == 0)
+      CurrentConnection = connect->connection;
     return;
   }
+}
+
+// Connection and attribute-client events name their connection first.
+bool NamesAnotherConnection(const bgapi::Frame& f) {
+  if (f.cls != bgapi::kClassConnection && f.cls != bgapi::kClassAttClient) return false;
+  return f.payload.empty() || bgapi::GetU8(f.payload, 0) != CurrentConnection;
 }
 
 void ble_evt_connection_status_03_00(const bgapi::Frame& f) {
@@ -54,10 +78,12 @@ void ble_evt_attclient_procedure_completed_04_01(const bgapi::Frame& f) {
   auto ev = bgapi::DecodeProcedureCompleted(f);
   if (!ev) return;
   for (AwaitedProcedure* p : awaitedProcedures) {
-    if (p->result) continue;
+    if (p->link != linkNumber || !p->started || p->result || p->connection != ev->connection) continue;
+    if (p->attribute && *p->attribute != ev->handle) continue;
     p->result = ev->result;
     return;
   }
+  // Nobody's: the late end of a procedure whose wait was given up.
 }
 
 void ble_evt_attclient_find_information_found_04_04(const bgapi::Frame& f) {
@@ -77,6 +103,9 @@ void ble_evt_attclient_attribute_value_04_05(const bgapi::Frame& f) {
 }
 
 void ble_evt(const bgapi::Frame& f) {
+  // A link the board does not hold (one left from an earlier run) is none
+  // of its news: only its own connection ends its link.
+  if (NamesAnotherConnection(f)) return;
   switch (f.cls << 8 | f.id) {
     case 0x0300:
       return ble_evt_connection_status_03_00(f);
@@ -131,38 +160,60 @@ void BLED112_DataReceived(std::string_view bytes) {
 void rxFifo_Clear() {
   receiver.Clear();
   pending.clear();
+  ++linkNumber;
 }
 
 bool WaitFor(const std::function<bool()>& done, int budgetMs) {
-  SerialLink::WaitFor(done, budgetMs);
+  // A wait belongs to the link it began on: a new start ends it too.
+  const unsigned link = linkNumber;
+  SerialLink::WaitFor([&] { return done() || link != linkNumber; }, budgetMs);
   return done();
 }
 
 void BLED112_Write(const std::string& frame) { SerialLink::Write(frame); }
 
-std::optional<bgapi::Frame> Request(const std::string& frame, int budgetMs) {
+namespace {
+
+std::optional<bgapi::Frame> Await(const std::string& frame, int budgetMs, AwaitedProcedure* procedure) {
   AwaitedResponse awaited;
   if (frame.size() >= bgapi::kHeaderSize) {
     awaited.cls = bgapi::GetU8(frame, 2);
     awaited.id = bgapi::GetU8(frame, 3);
   }
+  awaited.procedure = procedure;
   Registration<AwaitedResponse> reg(awaitedResponses, awaited);
   BLED112_Write(frame);
   WaitFor([&] { return awaited.response.has_value(); }, budgetMs);
   return awaited.response;
 }
 
+}  // namespace
+
+std::optional<bgapi::Frame> Request(const std::string& frame, int budgetMs) { return Await(frame, budgetMs, nullptr); }
+
 bool Command(const std::string& frame, int budgetMs) {
   const std::optional<bgapi::Frame> response = Request(frame, budgetMs);
   return response && bgapi::ResponseResult(*response) == 0;
 }
 
-bool Procedure(const std::string& frame, int budgetMs) {
+bool Procedure(const std::string& frame, int budgetMs, std::optional<uint16_t> attribute) {
   AwaitedProcedure procedure;
+  // Attribute-client commands name their connection first.
+  if (frame.size() > bgapi::kHeaderSize) procedure.connection = bgapi::GetU8(frame, bgapi::kHeaderSize);
+  procedure.attribute = attribute;
   Registration<AwaitedProcedure> reg(awaitedProcedures, procedure);
-  if (!Command(frame, budgetMs)) return false;
+  const std::optional<bgapi::Frame> response = Await(frame, budgetMs, &procedure);
+  if (!response || bgapi::ResponseResult(*response) != 0) return false;
   WaitFor([&] { return procedure.result.has_value() || !flgConnected; }, budgetMs);
   return procedure.result == 0;
+}
+
+bool Waiting() {
+  for (const AwaitedResponse* a : awaitedResponses)
+    if (a->link == linkNumber && !a->response) return true;
+  for (const AwaitedProcedure* p : awaitedProcedures)
+    if (p->link == linkNumber && p->started && !p->result) return true;
+  return false;
 }
 
 }  // namespace BLE

@@ -60,36 +60,40 @@ void BleBoard::ComPort_Start() {
   PollTimer(platform::Timer::kModeMultiple);
   if (!traits_.statusBeforeScan.empty()) ComLink::SetCommsLinkStatus(traits_.statusBeforeScan, "", false);
 
+  const uint64_t start = ++link_;
   const std::string address = Chrome::ScanForDevice();
-  // Every step waits with the loop running: the dongle may have been
-  // unplugged meanwhile, and the lost link is then already reported.
-  if (!ComLink::flgComPortOpen) return;
-  if (address.empty()) return Fail(traits_.notFoundText);
+  if (!Step(start, !address.empty(), traits_.notFoundText)) return;
 
   ComLink::SetCommsLinkStatus("Configuring %1, please wait...", App::useBoard, false);
   ComLink::SetCommsLinkLed("Green");
-  if (!Chrome::Connect(address, traits_.addressType)) return Fail("Failed to connect");
-  if (!ComLink::flgComPortOpen) return;
-  if (!Chrome::DiscoverCharacteristics()) return Fail("failed to discover characteristics");
-  if (!ComLink::flgComPortOpen) return;
-  if (!Chrome::DiscoverDescriptors()) return Fail("failed to discover descriptors");
-  if (!ComLink::flgComPortOpen) return;
+  device_ = Device::kStarting;
+  if (!Step(start, Chrome::Connect(address, traits_.addressType), "Failed to connect")) return;
+  if (!Step(start, Chrome::DiscoverCharacteristics(), "failed to discover characteristics")) return;
+  if (!Step(start, Chrome::DiscoverDescriptors(), "failed to discover descriptors")) return;
   if (traits_.setUp) {
     const std::string failure = traits_.setUp();
-    if (!ComLink::flgComPortOpen) return;
-    if (!failure.empty()) {
-      // A set-up that failed leaves no connection behind on the dongle.
-      stopping_ = true;
-      Chrome::Disconnect();
-      stopping_ = false;
-      return Fail(failure);
-    }
+    if (!Step(start, failure.empty(), failure)) return;
   }
   GUI_Connect(address);
   if (traits_.passSoonAfterConnect) timePoll = kPassEveryMs;
 }
 
+bool BleBoard::Step(uint64_t start, bool ok, const std::string& failure) {
+  // Every step waits with the loop running; whoever ended the link meanwhile
+  // has told the user, and a failure box now would overwrite that status.
+  if (!ComLink::flgComPortOpen || link_ != start) return false;
+  if (ok) return true;
+  Fail(failure);
+  return false;
+}
+
 void BleBoard::Fail(const std::string& text) {
+  if (Chrome::IsConnected()) {
+    // A start that failed leaves no connection behind on the dongle.
+    stopping_ = true;
+    Chrome::Disconnect();
+    stopping_ = false;
+  }
   PlainMessage(text);
   PollTimer(platform::Timer::kModeOff);
   GUI_Disconnect();
@@ -98,6 +102,18 @@ void BleBoard::Fail(const std::string& text) {
 void BleBoard::ComPort_Stop() {
   // The user or the program's close ends the link: no news to tell.
   stopping_ = true;
+  if (device_ == Device::kUp && traits_.lastWrites) {
+    // A pass's write may be waiting below this call: the device gets its
+    // last words once that write has its answer.
+    Chrome::WaitForRunningOperation();
+    if (Chrome::IsConnected()) {
+      // Ticks keep coming while these writes wait: no pass of their own.
+      const bool inPass = updateInProgress;
+      updateInProgress = true;
+      traits_.lastWrites();
+      updateInProgress = inPass;
+    }
+  }
   Chrome::Disconnect();
   stopping_ = false;
   GUI_Disconnect();
@@ -109,13 +125,14 @@ void BleBoard::GUI_Connect(const std::string& address) {
   ComLink::SetCommsLinkStatusArgs("Connected with %1 (%2)", {App::useBoard, address}, false);
   ComLink::SetCommsLinkLed("Green");
   ComLink::flgComPortLinkEstablished = true;
-  linkUp_ = true;
+  device_ = Device::kUp;
   GUI_Update();
   BoardHost::EnableTest(true);
 }
 
 void BleBoard::GUI_Disconnect() {
-  linkUp_ = false;
+  device_ = Device::kNone;
+  ++link_;
   ComLink::SetCommsLinkStatus("Communication with %1 was disconnected", App::useBoard, false);
   BoardHost::ResetControls();
   PollTimer(platform::Timer::kModeOff);
@@ -127,9 +144,11 @@ void BleBoard::GUI_Update() {
 }
 
 void BleBoard::onDeviceDisconnected(int32_t, int32_t reason) {
-  // Only a link that stood and went without being asked is news; a device
-  // lost while connecting fails that step.
-  if (!linkUp_ || stopping_) return;
+  // A device lost from the connect on is news, also while the start still
+  // connects, discovers or sets it up: that step then ends without a word of
+  // its own. The link the program ends itself, or one left over that the
+  // scan clears, is not.
+  if (device_ == Device::kNone || stopping_) return;
   GUI_Disconnect();
   PlainMessage("Communication with " + App::useBoard + " was disconnected \rCode: " + std::to_string(reason));
 }

@@ -41,13 +41,18 @@ struct BleBoardTraits {
   // (or none); a text when it does and the device is listed under that name.
   std::function<std::optional<std::string>(const AdStructure&)> accepts;
   // The board's set-up once the device is discovered: "" when it went well,
-  // else the text shown to the user.
+  // else the text shown to the user (a write the device refused or did not
+  // answer). A device lost meanwhile is told as the lost link, whatever
+  // this says.
   std::function<std::string()> setUp;
   // Back to the board's initial state before each connection (Reset_All).
   std::function<void()> resetAll;
   // One output pass's writes; true when something was pending (the live
   // panel is then brought up to date).
   std::function<bool()> writes;
+  // What the device must still be told when the program ends a link that
+  // stands (a robot's stop), written before the disconnect; none for nothing.
+  std::function<void()> lastWrites;
   // The live panel's text for the board's state.
   std::function<std::string()> liveText;
   // Values the device notifies or a read returns.
@@ -92,12 +97,24 @@ class BleBoard {
   void GUI_Disconnect();
   void onDeviceDisconnected(int32_t connection, int32_t reason);
   void writeOutputs();
-  // A step of the connect failed: the user sees why, the link goes down.
+  // One step of the start has returned. False when the start ends here:
+  // the step failed (the user sees its text), or the link it belongs to
+  // ended while it waited (dongle unplugged, Disconnect pressed, device
+  // lost), which the user has already been told.
+  bool Step(uint64_t start, bool ok, const std::string& failure);
+  // A step of the start failed: no connection stays behind, the user sees
+  // why, the link goes down.
   void Fail(const std::string& text);
 
   BleBoardTraits traits_;
-  bool linkUp_ = false;  // between "connected" and the next disconnect
+  // How far the device is: none (idle or scanning), being connected and set
+  // up, or the link stands. From the connect on, a lost device is news.
+  enum class Device { kNone, kStarting, kUp } device_ = Device::kNone;
   bool stopping_ = false;  // the program itself ends the link
+  // Counts links: each start and each end of a link begins a new one, so a
+  // start that waits while its link ends (and perhaps the user's next
+  // start runs meanwhile) knows that it is over.
+  uint64_t link_ = 0;
 };
 
 }  // namespace ble

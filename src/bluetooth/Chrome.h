@@ -59,9 +59,15 @@ void Disconnect();
 
 bool IsConnected();
 
+// Waits, with the loop running, until the dongle operation running further
+// down the stack has its answer (Disconnect or the window's close may come
+// inside a pass's write, and the device takes one write at a time), at most
+// for a write's time, or until the link is gone.
+void WaitForRunningOperation();
+
 // Fill the two tables the lookups read: the characteristics (by value handle)
 // and every attribute's type (by handle). True when the procedure completed
-// without error in time. A failed discovery disconnects.
+// without error in time.
 bool DiscoverCharacteristics();
 bool DiscoverDescriptors();
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QTimer>
 #include <chrono>
+#include <functional>
 
 #include "bluetooth/BLE.h"
 #include "bluetooth/BleBoard.h"
@@ -13,6 +15,7 @@
 #include "dongle_fixture.h"
 #include "platform/timer.h"
 #include "sim/ble_chooser_answer.h"
+#include "sim/ble_start_failure.h"
 #include "sim/program_rig.h"
 #include "sim/test_app.h"
 #include "ui/BLE_SelectMac_Window.h"
@@ -222,14 +225,107 @@ TEST_F(BleBoardTest, AFailedStepShowsItsTextAndLeavesNoConnection) {
     test.setUpFailure.clear();
     c.fault();
     ConnectToTheSensor();
-    ASSERT_EQ(rig.dialogs.count(), 1u) << "no disconnection message besides";
-    EXPECT_EQ(rig.dialogs.last().message, c.text);
-    EXPECT_EQ(dongle.connected(), nullptr);
-    EXPECT_FALSE(ComLink::flgComPortOpen);
+    EXPECT_TRUE(sim::StartEndedWith(rig, dongle, kBoard, c.text)) << "no disconnection message besides";
     EXPECT_EQ(Utility::tmr->Mode(), platform::Timer::kModeOff);
-    EXPECT_EQ(rig.StatusText(), "Communication with BB8 was disconnected");
+  }
+}
+
+TEST_F(BleBoardTest, ADeviceLostBeforeTheLinkStandsIsToldAsALostLink) {
+  const struct {
+    const char* why;
+    std::function<void()> fault;
+    uint16_t reason;
+  } kCases[] = {
+      {"while connecting",
+       [&] {
+         dongle.dropLinkOn[{6, 3}] = sim::kConnectionFailedToBeEstablished;
+       },
+       sim::kConnectionFailedToBeEstablished},
+      {"during characteristic discovery",
+       [&] {
+         dongle.dropLinkOn[{4, 2}] = sim::kLinkSupervisionTimeout;
+       },
+       sim::kLinkSupervisionTimeout},
+      {"during descriptor discovery",
+       [&] {
+         dongle.dropLinkOn[{4, 3}] = sim::kLinkSupervisionTimeout;
+       },
+       sim::kLinkSupervisionTimeout},
+      {"during the board's set-up",
+       [&] { dongle.FaultWritesTo(sensor.CccdOf(sensor.sensor), sim::Bled112Sim::WriteFault::kDeviceGone); },
+       sim::kLinkSupervisionTimeout},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.why);
+    dongle.dropLinkOn.clear();
+    dongle.dropLinkOnWriteTo.clear();
+    c.fault();
+    ConnectToTheSensor();
+    EXPECT_TRUE(sim::StartEndedWith(rig, dongle, kBoard,
+                                    "Communication with BB8 was disconnected \rCode: " + std::to_string(c.reason)));
+    EXPECT_EQ(rig.Lamp(), "Yellow");
+    EXPECT_FALSE(winMain::instance().btnTest->isEnabled());
+    EXPECT_EQ(Utility::tmr->Mode(), platform::Timer::kModeOff);
+  }
+}
+
+TEST_F(BleBoardTest, AnUnplugOrADisconnectDuringTheStartEndsItWithoutABox) {
+  const char* const kUnplugged = "The BB8 is not communicating";
+  const char* const kDisconnected = "Communication with BB8 was disconnected";
+  const struct {
+    const char* why;
+    sim::Bled112Sim::CommandId at;
+    bool unplug;  // else the user presses Disconnect
+    const char* status;
+  } kCases[] = {
+      {"unplugged while connecting", {6, 3}, true, kUnplugged},
+      {"unplugged during discovery", {4, 2}, true, kUnplugged},
+      {"Disconnect while connecting", {6, 3}, false, kDisconnected},
+      {"Disconnect during discovery", {4, 3}, false, kDisconnected},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.why);
+    sim::Bled112Sim local;  // an unplugged dongle is gone for good
+    ASSERT_TRUE(local.ok());
+    local.Add(sensor);
+    // The step waits: the connect is never established, the discovery never answered.
+    sensor.connectable = c.at != sim::Bled112Sim::CommandId{6, 3};
+    if (c.at.first == 4) local.silentOn.insert(c.at);
+    local.onCommand = [&](const sim::Bled112Sim::Command& command) {
+      if (!command.Is(c.at.first, c.at.second)) return;
+      if (c.unplug) return local.hangUp();
+      QTimer::singleShot(50, [&] { rig.Disconnect(); });
+    };
+    sim::ChooserAnswer answer(sim::ChooserAnswer::FirstRow);
+    rig.Connect(kBoard, local.slavePath());
+    EXPECT_EQ(local.CountOf(c.at.first, c.at.second), 1);
+    EXPECT_TRUE(rig.dialogs.shown.empty()) << rig.dialogs.last().message;
+    EXPECT_EQ(rig.StatusText(), c.status);
+    EXPECT_FALSE(ComLink::flgComPortOpen);
     EXPECT_TRUE(rig.ConnectShown());
   }
+}
+
+TEST_F(BleBoardTest, AConnectRightAfterADisconnectDuringTheStartStartsAfresh) {
+  // Disconnect during discovery, then Connect again while the first start
+  // still waits for its answer.
+  dongle.silentOn.insert({4, 3});
+  dongle.onCommand = [&](const sim::Bled112Sim::Command& command) {
+    if (!command.Is(4, 3) || dongle.CountOf(4, 3) > 1) return;
+    QTimer::singleShot(50, [&] {
+      rig.Disconnect();
+      dongle.silentOn.clear();
+      rig.Connect(kBoard, dongle.slavePath());
+    });
+  };
+  ConnectToTheSensor();
+  EXPECT_TRUE(rig.dialogs.shown.empty()) << rig.dialogs.last().message;
+  EXPECT_EQ(rig.StatusText(), "Connected with BB8 (AA:BB:CC:DD:EE:FF)");
+  EXPECT_TRUE(ComLink::flgComPortLinkEstablished);
+  EXPECT_EQ(dongle.CountOf(6, 3), 2) << "the first start goes no further";
+  EXPECT_EQ(dongle.CountOf(4, 3), 2);
+  sim::pumpFor(200ms);
+  EXPECT_TRUE(Chrome::IsConnected());
 }
 
 TEST_F(BleBoardTest, ALostLinkIsReportedOnce) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <vector>
 
 #include "bluetooth/BLE.h"
@@ -18,6 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr uint8_t kAttClient = 4;
+constexpr int kAfterTheTestMs = 600000;
 
 struct Value {
   int32_t connection, handle;
@@ -152,6 +154,40 @@ TEST_F(DongleTest, AWaitEndsOnlyOnTheAnswerToItsOwnCommand) {
   EXPECT_TRUE(Chrome::Write(output, hex("02")));
 }
 
+TEST_F(DongleTest, AWriteTakesOnlyItsOwnCompletion) {
+  ConnectAndDiscover();
+  const int32_t output = Chrome::GetDescriptor(SensorPeripheral::kOutputUuid);
+  const uint16_t sensorConfiguration = sensor.CccdOf(sensor.sensor);
+  const auto sendSoon = [&](const std::string& bytes) {
+    QTimer::singleShot(50, [&, bytes] { dongle.SendRaw(bytes); });
+  };
+  const struct {
+    const char* why;
+    std::function<void()> before;
+  } kCases[] = {
+      {"the late completion of an earlier write",
+       [&] {
+         dongle.completeWritesAfterMs[sensorConfiguration] = BLE::kWriteBudgetMs + 200;
+         EXPECT_FALSE(Chrome::StartCharacteristicNotifications(SensorPeripheral::kSensorUuid));
+       }},
+      {"a completion naming another attribute", [&] { sendSoon(hex("80 05 04 01 00 00 00 07 00")); }},
+      {"a completion on another connection", [&] { sendSoon(hex("80 05 04 01 01 00 00 09 00")); }},
+      {"a completion before the dongle took the write",
+       [&] {
+         dongle.silentOn.insert({kAttClient, 5});
+         sendSoon(hex("80 05 04 01 00 00 00 09 00") + hex("00 03 04 05 00 00 00"));
+       }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.why);
+    dongle.silentOn.clear();
+    // The output's own completion comes only after the test.
+    dongle.completeWritesAfterMs = {{sensor.output, kAfterTheTestMs}};
+    c.before();
+    EXPECT_FALSE(Chrome::WriteDescriptorValue(output, hex("01")));
+  }
+}
+
 TEST_F(DongleTest, EncodedHandlesCarryTheConnection) {
   dongle.nextConnection = 1;
   ConnectAndDiscover();
@@ -179,14 +215,6 @@ TEST_F(DongleTest, ARefusedConnectFailsAtOnce) {
   EXPECT_FALSE(Chrome::Connect(SensorPeripheral::kMac, sim::kPublicAddress));
   EXPECT_LT(platform::Milliseconds() - start, 1000);
   EXPECT_FALSE(Chrome::Connect("not a mac", sim::kPublicAddress));
-}
-
-TEST_F(DongleTest, AFailedDiscoveryDisconnects) {
-  ASSERT_TRUE(Chrome::Connect(SensorPeripheral::kMac, sim::kPublicAddress));
-  dongle.failProcedure[{kAttClient, 3}] = sim::kBgTimeout;
-  EXPECT_FALSE(Chrome::DiscoverDescriptors());
-  EXPECT_FALSE(Chrome::IsConnected());
-  EXPECT_EQ(dongle.connected(), nullptr);
 }
 
 TEST_F(DongleTest, ALostLinkReachesTheBoard) {

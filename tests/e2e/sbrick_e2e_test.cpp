@@ -7,7 +7,9 @@
 #include "e2e/ble_board_test.h"
 #include "e2e/poll_loop.h"
 #include "sim/ble_chooser_answer.h"
+#include "sim/ble_start_failure.h"
 #include "sim/bled112_sim.h"
+#include "sim/hex.h"
 #include "sim/program_rig.h"
 #include "sim/sbrick_peripheral.h"
 #include "sim/test_app.h"
@@ -137,6 +139,23 @@ TEST_F(SBrickEndToEnd, LostLinkIsAProblemAndReportedOnce) {
   EXPECT_EQ(rig.dialogs.count(), 1u);
 }
 
+TEST_F(SBrickEndToEnd, EventsOfAnotherConnectionLeaveTheLinkStanding) {
+  e2e::PollLoop poll(kSBrickPort);
+  ASSERT_TRUE(poll.waitForAnswer(kConnected)) << e2e::Visible(poll.latest());
+  // The dongle tells of the loss of connection 1; the program holds 0.
+  dongle.SendRaw(hex("80 03 03 04 01 08 02"));
+  sim::pumpFor(300ms);
+  EXPECT_EQ(rig.dialogs.count(), 0u);
+  EXPECT_EQ(rig.StatusText(), "Connected with SBrick (" + sbrick.macText() + ")");
+  EXPECT_TRUE(poll.waitForAnswer(kConnected)) << e2e::Visible(poll.latest());
+  Command("/motorOn/motor%20A");
+  EXPECT_TRUE(Channel(0, 127, false));
+  // Its own connection still ends the link.
+  dongle.DropLink();
+  ASSERT_TRUE(sim::pumpUntil([&] { return rig.dialogs.count() == 1; }, 1s));
+  EXPECT_EQ(rig.dialogs.last().message, "Communication with SBrick was disconnected \rCode: 520");
+}
+
 TEST(SBrickChooser, CancelSaysNoSBrickFound) {
   sim::ProgramRig rig;
   sim::Bled112Sim dongle;
@@ -156,17 +175,29 @@ TEST(SBrickChooser, CancelSaysNoSBrickFound) {
   rig.Close();
 }
 
-TEST(SBrickConnect, AWatchdogTheDeviceRefusesLeavesTheLinkStanding) {
+TEST(SBrickConnect, AWatchdogWriteThatFailsEndsTheStart) {
   sim::ProgramRig rig;
   sim::Bled112Sim dongle;
   sim::SBrickPeripheral sbrick;
   dongle.Add(sbrick);
-  dongle.failProcedure = {{{4, 5}, sim::kAttWriteNotPermitted}};
   rig.Open();
   sim::ChooserAnswer chooser(sim::ChooserAnswer::FirstRow);
-  rig.Connect("SBrick", dongle.slavePath());
-  EXPECT_EQ(rig.StatusText(), "Connected with SBrick (" + sbrick.macText() + ")");
-  EXPECT_EQ(rig.dialogs.count(), 0u);
+  using Fault = sim::Bled112Sim::WriteFault;
+  const struct {
+    const char* why;
+    Fault fault;
+    std::string text;
+  } kCases[] = {
+      {"refused", Fault::kRefused, "failed to set the watchdog"},
+      {"not answered", Fault::kNotAnswered, "failed to set the watchdog"},
+      {"the device gone", Fault::kDeviceGone, "Communication with SBrick was disconnected \rCode: 520"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.why);
+    dongle.FaultWritesTo(sbrick.remoteControl, c.fault);
+    rig.Connect("SBrick", dongle.slavePath());
+    EXPECT_TRUE(sim::StartEndedWith(rig, dongle, "SBrick", c.text));
+  }
   rig.Close();
 }
 

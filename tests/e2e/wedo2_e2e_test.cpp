@@ -7,6 +7,7 @@
 #include "e2e/ble_board_test.h"
 #include "e2e/poll_loop.h"
 #include "sim/ble_chooser_answer.h"
+#include "sim/ble_start_failure.h"
 #include "sim/bled112_sim.h"
 #include "sim/program_rig.h"
 #include "sim/test_app.h"
@@ -211,6 +212,23 @@ TEST(WeDo2Connect, NotificationsTheHubRefusesEndTheStart) {
   EXPECT_TRUE(rig.ConnectShown());
   EXPECT_EQ(dongle.connected(), nullptr) << "no connection stays behind";
   EXPECT_TRUE(hub.inputFormats.empty());
+  rig.Close();
+}
+
+TEST(WeDo2Connect, AHubLostDuringItsSetUpIsToldAsALostLink) {
+  sim::ProgramRig rig;
+  sim::Bled112Sim dongle;
+  Hub hub;
+  dongle.Add(hub);
+  rig.Open();
+  sim::ChooserAnswer chooser(sim::ChooserAnswer::FirstRow);
+  for (uint16_t characteristic : {hub.attachedDevices, hub.sensorValues, hub.button}) {
+    SCOPED_TRACE(characteristic);
+    dongle.FaultWritesTo(hub.CccdOf(characteristic), sim::Bled112Sim::WriteFault::kDeviceGone);
+    rig.Connect("WeDo 2.0", dongle.slavePath());
+    EXPECT_TRUE(
+        sim::StartEndedWith(rig, dongle, "WeDo 2.0", "Communication with WeDo 2.0 was disconnected \rCode: 520"));
+  }
   rig.Close();
 }
 

@@ -110,7 +110,9 @@ void Bled112Sim::onBytes(const std::string& bytes) {
 
 void Bled112Sim::Take(const Command& c) {
   const CommandId id{c.cls, c.id};
-  if (silentOn.count(id)) return;
+  if (onCommand) onCommand(c);
+  if (hungUp() || silentOn.count(id)) return;
+  if (auto drop = dropLinkOn.find(id); drop != dropLinkOn.end()) return AnswerThenDrop(c, drop->second);
   switch (c.cls << 8 | c.id) {
     case 0x0000:
       return Reset();
@@ -241,6 +243,21 @@ void Bled112Sim::DropLink(uint16_t reason) {
   Flush();
 }
 
+void Bled112Sim::AnswerThenDrop(const Command& c, uint16_t reason) {
+  std::string r;
+  if (c.Is(6, 3)) {
+    // The connect is taken and its connection named, but never established.
+    Put16(r, 0);
+    Put8(r, nextConnection);
+    Respond(c, r);
+    connection_ = nextConnection;
+  } else if (!RespondOnConnection(c, U8(c.payload, 0))) {
+    return;
+  }
+  connecting_ = false;
+  Disconnected(reason);
+}
+
 void Bled112Sim::CompleteProcedure(const Command& c, uint16_t result, uint16_t handle) {
   if (auto it = failProcedure.find({c.cls, c.id}); it != failProcedure.end()) result = it->second;
   std::string p;
@@ -296,8 +313,38 @@ void Bled112Sim::AttributeWrite(const Command& c, bool withResponse) {
   const uint16_t attribute = U16(c.payload, 1);
   const std::string data = c.payload.substr(std::min<size_t>(4, c.payload.size()), U8(c.payload, 3));
   if (!RespondOnConnection(c, handle)) return;
+  if (auto drop = dropLinkOnWriteTo.find(attribute); drop != dropLinkOnWriteTo.end()) return Disconnected(drop->second);
+  if (auto refused = refuseWritesTo.find(attribute); refused != refuseWritesTo.end()) {
+    if (withResponse) CompleteProcedure(c, refused->second, attribute);
+    return;
+  }
   const uint16_t result = connected_->TakeWrite(attribute, data, withResponse);
-  if (withResponse) CompleteProcedure(c, result, attribute);
+  if (!withResponse) return;
+  const auto late = completeWritesAfterMs.find(attribute);
+  if (late == completeWritesAfterMs.end()) return CompleteProcedure(c, result, attribute);
+  QTimer::singleShot(late->second, this, [this, c, result, attribute, p = connected_] {
+    if (connected_ != p) return;  // the link went meanwhile
+    CompleteProcedure(c, result, attribute);
+    Flush();
+  });
+}
+
+void Bled112Sim::FaultWritesTo(uint16_t attribute, WriteFault fault) {
+  constexpr int kAfterAnyWaitMs = 600000;
+  refuseWritesTo.clear();
+  completeWritesAfterMs.clear();
+  dropLinkOnWriteTo.clear();
+  switch (fault) {
+    case WriteFault::kRefused:
+      refuseWritesTo[attribute] = kAttWriteNotPermitted;
+      return;
+    case WriteFault::kNotAnswered:
+      completeWritesAfterMs[attribute] = kAfterAnyWaitMs;
+      return;
+    case WriteFault::kDeviceGone:
+      dropLinkOnWriteTo[attribute] = kLinkSupervisionTimeout;
+      return;
+  }
 }
 
 bool Bled112Sim::SendNotification(BlePeripheral& p, uint16_t handle, const std::string& value) {

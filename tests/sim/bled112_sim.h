@@ -7,10 +7,12 @@
 //
 // Faults a test can play: refuse a command with a non-zero result, stay
 // silent on a command (or on all of them: PtyDevice::Mode::Silent), fail a
-// procedure, drop the link, unplug (hangUp), and hand frames over cut in
-// pieces or several in one write.
+// procedure, complete a write late, drop the link (at once or as a command
+// arrives), unplug (hangUp), and hand frames over cut in pieces or several
+// in one write.
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -29,6 +31,7 @@ constexpr uint16_t kBgTimeout = 0x0185;
 // Disconnection reasons.
 constexpr uint16_t kLinkSupervisionTimeout = 0x0208;
 constexpr uint16_t kTerminatedByLocalHost = 0x0216;
+constexpr uint16_t kConnectionFailedToBeEstablished = 0x023E;
 
 class Bled112Sim : public PtyDevice {
  public:
@@ -59,6 +62,24 @@ class Bled112Sim : public PtyDevice {
   std::vector<size_t> pieces;
   // All frames answering one command go out in one write.
   bool joinFrames = false;
+  // The device goes away as these commands arrive: the dongle answers the
+  // command, then reports the link lost with this reason instead of going
+  // on (a connect that is never established, a discovery cut short).
+  std::map<CommandId, uint16_t> dropLinkOn;
+  // The same for writes to these attribute handles.
+  std::map<uint16_t, uint16_t> dropLinkOnWriteTo;
+  // Writes with response to these attribute handles complete only after
+  // this many ms: past the program's wait, a late answer.
+  std::map<uint16_t, int> completeWritesAfterMs;
+  // Writes with response to these attribute handles end with this ATT error.
+  std::map<uint16_t, uint16_t> refuseWritesTo;
+  // One way the writes to an attribute go wrong, for tables of cases; it
+  // replaces the faults on writes set before.
+  enum class WriteFault { kRefused, kNotAnswered, kDeviceGone };
+  void FaultWritesTo(uint16_t attribute, WriteFault fault);
+  // Runs as each command arrives, before it is answered: a test unplugs the
+  // dongle or presses a button at that moment.
+  std::function<void(const Command&)> onCommand;
 
   // The connection handle the next connect gets.
   uint8_t nextConnection = 0;
@@ -112,6 +133,7 @@ class Bled112Sim : public PtyDevice {
   void AdvertiseCrowd();
   void Disconnected(uint16_t reason);
   void CompleteProcedure(const Command& c, uint16_t result, uint16_t handle);
+  void AnswerThenDrop(const Command& c, uint16_t reason);
   // Answers a command on a connection: "not connected" unless it names the
   // one that stands. True when the command goes on.
   bool RespondOnConnection(const Command& c, uint8_t handle);

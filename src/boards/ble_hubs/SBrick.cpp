@@ -30,12 +30,9 @@ ble::BleBoardTraits Traits() {
     if (IsSBrickAdvertisement(s)) return "";  // listed by its own name
     return std::nullopt;
   };
-  t.setUp = [] {
-    // A device that did not take the time-out keeps its own; the link
-    // stands all the same.
-    setWatchdog(kWatchdogTenths);
-    return std::string();
-  };
+  // Passes feed the watchdog; a device that did not take its time-out is
+  // not answering as it should.
+  t.setUp = [] { return std::string(setWatchdog(kWatchdogTenths) ? "" : "failed to set the watchdog"); };
   t.resetAll = [] { state.Reset_All(); };
   t.writes = [] {
     BleBoards::FacadeLink link;

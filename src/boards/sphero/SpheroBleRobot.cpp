@@ -24,15 +24,6 @@ std::optional<std::string> IsSpheroRobot(const ble::AdStructure& s) {
   return std::nullopt;
 }
 
-// Each write waits for the robot's answer with the event loop running; a
-// link that went meanwhile ends the set-up.
-bool WriteIfConnected(const char* uuid, const std::string& value) {
-  const int32_t handle = Chrome::GetDescriptor(uuid);
-  if (!Chrome::IsConnected()) return false;
-  Chrome::WriteDescriptorValue(handle, value);
-  return true;
-}
-
 }  // namespace
 
 SpheroBleRobot::SpheroBleRobot(SpheroBleTexts texts)
@@ -44,11 +35,11 @@ SpheroBleRobot::SpheroBleRobot(SpheroBleTexts texts)
               .setUp = [this] { return writeUnlock(); },
               .resetAll = [this] { Reset_All(); },
               .writes = [this] { return writeOutputs(); },
+              .lastWrites = [this] { StopRolling(); },
               .liveText = [this] { return std::string(Chrome::IsConnected() ? texts_.connected : ""); }}) {}
 
 BoardModule SpheroBleRobot::Module() {
   BoardModule m = board_.Module();
-  m.ComPort_Stop = [this] { ComPort_Stop(); };
   m.HandleScratch = [this](std::string& reply, const std::vector<std::string>& path) { HandleScratch(reply, path); };
   m.StopTimedBlock = [this](const std::string& motorDescription) {
     SpheroCommands::StopTimedBlock(senders_, motorDescription);
@@ -66,12 +57,19 @@ void SpheroBleRobot::SendPacket(const std::string& packet) {
 }
 
 std::string SpheroBleRobot::writeUnlock() {
-  // The robot ignores commands until it has its unlock text; the results
-  // are not looked at: a robot that did not take them simply does not move.
-  if (!Chrome::IsConnected()) return "";
-  if (!WriteIfConnected(kAntiDosUuid, config::kSpheroBleUnlock)) return "";
-  if (!WriteIfConnected(kTxPowerUuid, std::string(1, static_cast<char>(kTxPower)))) return "";
-  WriteIfConnected(kWakeUuid, std::string(1, static_cast<char>(kWake)));
+  // The robot ignores commands until it has its unlock text; one that did
+  // not take a write would not move, so the start ends there.
+  const struct {
+    const char* uuid;
+    std::string value;
+    const char* failure;
+  } kWrites[] = {
+      {kAntiDosUuid, config::kSpheroBleUnlock, "failed to unlock the robot"},
+      {kTxPowerUuid, std::string(1, static_cast<char>(kTxPower)), "failed to set the transmit power"},
+      {kWakeUuid, std::string(1, static_cast<char>(kWake)), "failed to wake the robot"},
+  };
+  for (const auto& w : kWrites)
+    if (!Chrome::WriteDescriptorValue(Chrome::GetDescriptor(w.uuid), w.value)) return w.failure;
   return "";
 }
 
@@ -89,21 +87,11 @@ bool SpheroBleRobot::writeOutputs() {
 
 void SpheroBleRobot::Reset_All() { senders_.SendHeadingAndSpeed(0, 0); }
 
-void SpheroBleRobot::ComPort_Stop() {
+void SpheroBleRobot::StopRolling() {
   // A robot left rolling would roll on without its link: the stop goes out
-  // now, not at a tick that will not come. Inside a pass's write the link
-  // cannot take a second write; the stop then only waits as the pending packet.
-  if (Chrome::IsConnected()) {
-    Reset_All();
-    if (!board_.updateInProgress) {
-      // Ticks keep coming while the write waits: they must not start a
-      // pass of their own.
-      board_.updateInProgress = true;
-      writeOutputs();
-      board_.updateInProgress = false;
-    }
-  }
-  board_.ComPort_Stop();
+  // now, not at a tick that will not come.
+  Reset_All();
+  writeOutputs();
 }
 
 void SpheroBleRobot::HandleScratch(std::string& reply, const std::vector<std::string>& path) {

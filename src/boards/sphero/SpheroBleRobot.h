@@ -48,7 +48,7 @@ class SpheroBleRobot {
   std::string writeUnlock();
   bool writeOutputs();
   void Reset_All();
-  void ComPort_Stop();
+  void StopRolling();
 
   SpheroBleTexts texts_;
   SpheroSenders senders_;

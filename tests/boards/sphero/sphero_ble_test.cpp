@@ -3,6 +3,10 @@
 // winning, the poll, timed blocks, the end of the link and robot recognition.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+#include <functional>
+#include <utility>
+
 #include "boards/sphero/OllieBB8.h"
 #include "boards/sphero/robot_choice.h"
 #include "boards/sphero/sphero_wire.h"
@@ -12,6 +16,7 @@
 #include "core/App.h"
 #include "platform/event_loop.h"
 #include "sim/ble_sphero_peripherals.h"
+#include "sim/ble_start_failure.h"
 #include "sim/bled112_sim.h"
 #include "sim/program_rig.h"
 #include "sim/test_app.h"
@@ -166,6 +171,60 @@ TEST_F(SpheroBle, DisconnectStopsTheRobotBeforeTheLinkCloses) {
   EXPECT_TRUE(rig.ConnectShown());
   EXPECT_EQ(Command(Ollie::Robot(), {"poll"}), "speed 0\r\n_problem Veltrix plugin not communicating with Ollie\r\n");
   EXPECT_TRUE(rig.dialogs.shown.empty());
+}
+
+TEST_F(SpheroBle, EndingTheLinkDuringAWriteWaitsForItThenStopsTheRobot) {
+  const struct {
+    const char* why;
+    std::function<void()> end;
+  } kCases[] = {
+      {"Disconnect", [&] { rig.Disconnect(); }},
+      {"closing the window", [&] { rig.Close(); }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.why);
+    Connect("Ollie", ollie);
+    WaitForPackets(ollie, 1);
+    ollie.log().clear();
+    // The robot confirms the roll's write late; the user ends the link meanwhile.
+    dongle.completeWritesAfterMs = {{ollie.command, 300}};
+    bool ended = false;
+    ollie.onPacket = [&](const sim::SpheroCommand&) {
+      if (!std::exchange(ended, true)) QTimer::singleShot(50, c.end);
+    };
+    Command(Ollie::Robot(), {"setHeadingAndSpeed", "0", "200"});
+    ASSERT_TRUE(sim::pumpUntil([&] { return dongle.connected() == nullptr; }, 3s));
+    ASSERT_EQ(ollie.log().packets().size(), 2u);
+    EXPECT_EQ(toHex(ollie.log().packetBytes()), toHex(hex("FF FF 02 30 00 05 C8 00 00 01 FF") + kStop));
+    EXPECT_GE(ollie.log().packets()[1].atMs - ollie.log().packets()[0].atMs, 250) << "after the roll's answer";
+    ollie.onPacket = nullptr;
+    dongle.completeWritesAfterMs.clear();
+  }
+}
+
+TEST_F(SpheroBle, ASetUpWriteThatFailsEndsTheStart) {
+  const std::string kLost = "Communication with Ollie was disconnected \rCode: 520";
+  using Fault = sim::Bled112Sim::WriteFault;
+  const struct {
+    const char* why;
+    uint16_t attribute;
+    Fault fault;
+    std::string text;
+  } kCases[] = {
+      {"unlock refused", ollie.antiDos, Fault::kRefused, "failed to unlock the robot"},
+      {"transmit power not answered", ollie.txPower, Fault::kNotAnswered, "failed to set the transmit power"},
+      {"wake refused", ollie.wake, Fault::kRefused, "failed to wake the robot"},
+      {"robot gone at the unlock", ollie.antiDos, Fault::kDeviceGone, kLost},
+      {"robot gone at the transmit power", ollie.txPower, Fault::kDeviceGone, kLost},
+      {"robot gone at the wake", ollie.wake, Fault::kDeviceGone, kLost},
+  };
+  sim::ChooserAnswer answer(spherotest::RowOf(ollie.macText(), 2));
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.why);
+    dongle.FaultWritesTo(c.attribute, c.fault);
+    rig.Connect("Ollie", dongle.slavePath());
+    EXPECT_TRUE(sim::StartEndedWith(rig, dongle, "Ollie", c.text));
+  }
 }
 
 TEST_F(SpheroBle, ClosingTheProgramStopsTheRobot) {
