@@ -77,6 +77,22 @@ TEST_F(NxtEndToEnd, TimedBlockAndDegreeMoveStayBusyUntilTheyEnd) {
   EXPECT_TRUE(brick.refused().empty());
 }
 
+TEST_F(NxtEndToEnd, OnThePlainBoardADegreeMoveEndsAtOnce) {
+  Start("NXT");
+  e2e::PollLoop poll(port);
+  Command("/moveDegrees/14/motor%20A/this%20way/360");
+  Command("/playTone/440/500");
+  // The brick refuses the move (no MotorControl22 runs): the block ends, and
+  // what came after it goes out.
+  EXPECT_TRUE(
+      poll.waitFor([](const std::string& a) { return Has(a, "_success NXT Connected\r\n") && !Has(a, "_busy"); }, 1000))
+      << e2e::Visible(poll.latest());
+  EXPECT_TRUE(BrickShows([&] { return brick.tones().back() == std::make_pair(440, 500); }));
+  EXPECT_FALSE(brick.motor(0).running());
+  EXPECT_FALSE(brick.refused().empty());
+  EXPECT_EQ(poll.failures(), 0);
+}
+
 TEST_F(NxtEndToEnd, ToneAndASensorSetUpByName) {
   Start("NXT");
   e2e::PollLoop poll(port);

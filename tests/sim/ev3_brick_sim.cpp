@@ -94,9 +94,9 @@ void Ev3BrickSim::onBytes(const std::string& bytes) {
   }
 }
 
-void Ev3BrickSim::Reply(std::string bytes) {
-  if (replyDelayMs <= 0) return send(bytes);
-  QTimer::singleShot(replyDelayMs, this, [this, bytes] { send(bytes); });
+void Ev3BrickSim::Reply(std::string bytes, int delayMs) {
+  if (delayMs <= 0) return send(bytes);
+  QTimer::singleShot(delayMs, this, [this, bytes] { send(bytes); });
 }
 
 void Ev3BrickSim::Run(const std::string& frame) {
@@ -267,6 +267,10 @@ void Ev3BrickSim::Run(const std::string& frame) {
             const int read = handleOf(d.Next());
             ++i2cTransfers;
             if (i2cFails) throw Failed("the I2C device does not answer");
+            if (i2cFailuresToCome > 0) {
+              --i2cFailuresToCome;
+              throw Failed("the I2C device did not answer this time");
+            }
             const std::vector<uint8_t>& w = arrays_[write];
             if (writeLength < 2 || static_cast<size_t>(writeLength) > w.size()) throw Failed("short I2C write");
             int reg = w[1];
@@ -332,7 +336,13 @@ void Ev3BrickSim::Run(const std::string& frame) {
   reply += frame[3];
   reply += static_cast<char>(ok ? kReplyOk : kReplyError);
   for (uint8_t g : globals) reply += static_cast<char>(g);
-  Reply(reply);
+  int delayMs = replyDelayMs;
+  const auto late = frame.size() > 7 ? lateOnceMs.find(static_cast<uint8_t>(frame[7])) : lateOnceMs.end();
+  if (late != lateOnceMs.end()) {
+    delayMs = late->second;
+    lateOnceMs.erase(late);
+  }
+  Reply(reply, delayMs);
 }
 
 }  // namespace sim

@@ -26,8 +26,12 @@ class Ev3BrickSim : public PtyDevice {
   // Register bytes of an I2C device per port; a register nobody set reads 0.
   std::array<std::map<int, uint8_t>, 4> i2cRegisters;
   bool i2cFails = false;  // I2C transfers end in an error reply
+  int i2cFailuresToCome = 0;  // the next this many I2C transfers end in an error reply
   int stepMs = 300;  // how long a step move keeps its motors busy
   int replyDelayMs = 0;  // a slow brick: every reply waits this long
+  // By the first opcode of a command: its next reply waits this long, once
+  // (an answer that comes after the program gave up waiting for it).
+  std::map<int, int> lateOnceMs;
 
   // --- What the brick was told ---
   struct Motor {
@@ -62,7 +66,7 @@ class Ev3BrickSim : public PtyDevice {
 
  private:
   void Run(const std::string& frame);
-  void Reply(std::string bytes);
+  void Reply(std::string bytes, int delayMs);
 
   std::string inbox_;
   std::array<std::chrono::steady_clock::time_point, 4> busyUntil_{};

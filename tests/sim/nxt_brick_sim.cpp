@@ -283,6 +283,11 @@ uint8_t NxtBrickSim::MessageWrite(const std::string& p) {
   const uint8_t inbox = At(p, 0), size = At(p, 1);
   if (inbox > 9) return kIllegalMailbox;
   if (size == 0 || size > kMessageData || p.size() != 2u + size || p.back() != '\0') return kIllegalSize;
+  if (refuseNextMessage != 0) {
+    const uint8_t status = refuseNextMessage;
+    refuseNextMessage = 0;
+    return status;
+  }
   if (!programRunning_) return kNoProgram;
   if (inbox == 1) MotorControl(p.substr(2, size - 1u));
   return 0;

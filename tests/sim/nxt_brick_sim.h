@@ -59,6 +59,7 @@ class NxtBrickSim : public PtyDevice {
   int busPendingQueries = 1;  // LSGETSTATUS says "pending" this often after each LSWRITE
   int moveMsPerDegree = 1;  // how long a MotorControl22 move takes
   bool motorControlNeverReady = false;  // its moves never finish
+  uint8_t refuseNextMessage = 0;  // a status: the next MESSAGEWRITE is refused with it, once
 
   void attachUltrasonic(int port, uint8_t distanceCm);
   void attachTemperature(int port, int8_t celsius);

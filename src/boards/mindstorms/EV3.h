@@ -5,9 +5,11 @@
 // end; the brick is spoken to one exchange at a time.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "boards/mindstorms/ev3_bytecode.h"
 #include "bridge/BoardModules.h"
 
 namespace EV3 {
@@ -27,6 +29,7 @@ inline std::string rxFifo;  // received bytes, one character each
 inline bool ReadInProgress = false;
 inline std::string txFifo;  // the command queue
 inline int64_t lastAnswerMs = 0;  // when the last whole reply came
+inline uint16_t messageCounter = 0;  // the counter of the last request that wanted a reply
 
 // --- Motors A..D ---
 inline std::array<bool, 4> Motor_On{};
@@ -73,9 +76,12 @@ void TestButton(int button);
 
 // Link layer.
 void SpWriteBuffer(const std::string& frame);
-// Waits up to `seconds` for a whole reply and moves it into reply; false when
-// none came or the link went meanwhile.
-bool ComPort_Read(std::string& reply, int seconds);
+// Waits up to `seconds` for the whole reply that carries the counter and
+// moves it into reply; replies to other requests are dropped on the way.
+// False when none came or the link went meanwhile.
+bool ComPort_Read(uint16_t counter, std::string& reply, int seconds);
+// Writes the query with a counter of its own and waits for its reply.
+bool Ask(Ev3Command query, std::string& reply);
 bool EV3_Init();
 void Send(const std::string& name, const std::string& fields);
 void Actual();
@@ -107,8 +113,12 @@ void Actual_SendKeepAlive();
 
 // Sensors.
 void EV3_SetSensorStringToType(int32_t port, const std::string& name);
-float EV3_ProcessSensor(int32_t port, int32_t type, int32_t mode);
-float EV3_ProcessI2C(int32_t port);
+// A port's reading, or kNoReading when the port gave none (no answer, or no
+// number): its device counts as gone. Nothing when an HT sensor's transfer
+// failed: the port keeps its sensor and its last value, and the next tick
+// asks again, so that one bad transfer does not lose the sensor.
+std::optional<float> EV3_ProcessSensor(int32_t port, int32_t type, int32_t mode);
+std::optional<float> EV3_ProcessI2C(int32_t port);
 std::string EV3_GetSensorName(int32_t port);
 float EV3_GetBattery(float fallback);
 void EV3_ClearSensorName(int32_t port);

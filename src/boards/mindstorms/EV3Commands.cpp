@@ -70,9 +70,8 @@ void Actual_SendMotorControl_Steps(const std::string& jobId, int32_t port, int32
 }
 
 bool Actual_SendMotorControl_Poll(int32_t port) {
-  SpWriteBuffer(ReadyPollCommand(port).Command());
   std::string reply;
-  if (!ComPort_Read(reply, kReplyWaitSeconds)) return false;
+  if (!Ask(ReadyPollCommand(port), reply)) return false;
   const auto busy = GlobalBytes(reply, 1);
   return busy && (*busy)[0] == 0;
 }

@@ -1,6 +1,7 @@
 // The EV3's link: opening and checking it, the receive buffer and the reply
 // wait, the command queue, and letting the link go.
 #include "boards/mindstorms/EV3.h"
+#include "boards/mindstorms/brick_port.h"
 #include "boards/mindstorms/ev3_direct_commands.h"
 #include "boards/mindstorms/ev3_reply.h"
 #include "bridge/BoardHost.h"
@@ -61,10 +62,7 @@ void ComPort_Start() {
   if (ComLink::flgComPortOpen) return;
   PollTimer_Stop();
   ResetState();
-  ComLink::SerialOpenHabits habits;
-  habits.baudRate = kBaudRate;
-  if (!SerialLink::Open(habits)) return;
-  BoardHost::Refresh();  // the status shows before the check's wait
+  if (!Mindstorms::OpenBrickPort(kBaudRate)) return;
 
   const bool answered = EV3_Init();
   if (!ComLink::flgComPortOpen) return;  // disconnected during the check
@@ -100,10 +98,20 @@ void SpWriteBuffer(const std::string& frame) {
   SerialLink::Write(frame);
 }
 
-bool ComPort_Read(std::string& reply, int seconds) {
+bool ComPort_Read(uint16_t counter, std::string& reply, int seconds) {
+  // The wait may ask again after it has been told yes: the reply, once
+  // taken off the buffer, stays taken.
+  bool taken = false;
+  const auto complete = [&] {
+    while (!taken) {
+      const Take take = TakeReply(rxFifo, counter, reply);
+      if (take == Take::NeedMore) return false;
+      taken = take == Take::Reply;  // another is a late answer to a request given up
+    }
+    return true;
+  };
   ReadInProgress = true;
-  const SerialLink::Wait result =
-      SerialLink::WaitFor([&] { return TakeReply(rxFifo, reply) == Take::Reply; }, seconds * 1000);
+  const SerialLink::Wait result = SerialLink::WaitFor(complete, seconds * 1000);
   ReadInProgress = false;
   if (result == SerialLink::Wait::LinkGone) return false;
   if (result == SerialLink::Wait::Done) {
@@ -112,6 +120,14 @@ bool ComPort_Read(std::string& reply, int seconds) {
   }
   CheckSilence();
   return false;
+}
+
+bool Ask(Ev3Command query, std::string& reply) {
+  // A late answer to a request that timed out must not pass for the answer
+  // to this one, so every request has a counter of its own.
+  query.SetMessageCounter(++messageCounter);
+  SpWriteBuffer(query.Command());
+  return ComPort_Read(messageCounter, reply, kReplyWaitSeconds);
 }
 
 bool EV3_Init() {

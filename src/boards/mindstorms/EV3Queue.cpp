@@ -1,65 +1,33 @@
 // The EV3's command queue: the senders append, only the poll tick carries
 // entries out, and a link that goes drops what is left.
-#include <array>
 #include <vector>
 
 #include "boards/mindstorms/EV3.h"
 #include "boards/mindstorms/command_queue.h"
 #include "bridge/BusyList.h"
-#include "platform/text.h"
 
 namespace EV3 {
 namespace {
 
-using Fields = std::vector<std::string>;
+using Mindstorms::Fields;
 
-int32_t Number(const std::string& field) { return platform::ToInt32(field); }
-
-struct Entry {
-  const char* name;
-  size_t fields;
-  void (*run)(const Fields& f);
-};
-
-const std::array<Entry, 7> kEntries{{
-    {"LEDColour", 1, [](const Fields& f) { Actual_SendLEDColour(Number(f[0])); }},
-    {"MindstormsRunScreen", 0, [](const Fields&) { Actual_SendMindstormsRunScreen(); }},
-    {"MotorControl_Simple", 0, [](const Fields&) { Actual_SendMotorControl_Simple(); }},
-    {"MotorControl_Steps", 4,
-     [](const Fields& f) { Actual_SendMotorControl_Steps(f[0], Number(f[1]), Number(f[2]), Number(f[3])); }},
-    {"Motors", 0, [](const Fields&) { Actual_SendMotors(); }},
-    {"PlaySoundFile", 1, [](const Fields& f) { Actual_SendPlaySoundFile(f[0]); }},
-    {"Tone", 2, [](const Fields& f) { Actual_SendTone(Number(f[0]), Number(f[1])); }},
-}};
-
-// Takes the oldest entry off the queue with its fields; a name outside the
-// table is consumed alone.
-const Entry* TakeEntry(Fields& fields) {
-  const std::string name = Mindstorms::DQstr(txFifo);
-  for (const Entry& entry : kEntries) {
-    if (!platform::TextEquals(name, entry.name)) continue;
-    fields.clear();
-    for (size_t i = 0; i < entry.fields; ++i) fields.push_back(Mindstorms::DQstr(txFifo));
-    return &entry;
-  }
-  return nullptr;
-}
+const std::vector<Mindstorms::QueueEntry> kEntries = [] {
+  std::vector<Mindstorms::QueueEntry> entries =
+      Mindstorms::BrickEntries<Actual_SendMotorControl_Simple, Actual_SendMotorControl_Steps, Actual_SendMotors,
+                               Actual_SendPlaySoundFile, Actual_SendTone>();
+  entries.push_back({"LEDColour", 1, [](const Fields& f) { Actual_SendLEDColour(Mindstorms::FieldNumber(f[0])); }});
+  entries.push_back({"MindstormsRunScreen", 0, [](const Fields&) { Actual_SendMindstormsRunScreen(); }});
+  return entries;
+}();
 
 }  // namespace
 
 void Send(const std::string& name, const std::string& fields) { txFifo += Mindstorms::Qstr(name) + fields; }
 
-void Actual() {
-  Fields fields;
-  if (const Entry* entry = TakeEntry(fields)) entry->run(fields);
-}
+void Actual() { Mindstorms::RunEntry(txFifo, kEntries); }
 
 void DropQueue() {
-  Fields fields;
-  while (!txFifo.empty()) {
-    const Entry* entry = TakeEntry(fields);
-    if (entry && platform::TextEquals(entry->name, "MotorControl_Steps")) BusyList::Remove(fields[0]);
-  }
+  for (const std::string& jobId : Mindstorms::DropQueue(txFifo, kEntries)) BusyList::Remove(jobId);
 }
 
 }  // namespace EV3

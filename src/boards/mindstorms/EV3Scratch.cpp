@@ -6,6 +6,7 @@
 #include "boards/mindstorms/EV3.h"
 #include "boards/mindstorms/ev3_direct_commands.h"
 #include "boards/mindstorms/command_queue.h"
+#include "boards/mindstorms/direction_words.h"
 #include "bridge/path_element.h"
 #include "bridge/ComLink.h"
 #include "bridge/MotorDelayThread.h"
@@ -33,10 +34,6 @@ struct WordTable {
 const WordTable<5> kMotors{{{{"motor A", 0}, {"motor B", 1}, {"motor C", 2}, {"motor D", 3}, {"robot", kAll}}}, kAll};
 const WordTable<5> kMovePorts{{{{"motor A", 0}, {"motor B", 1}, {"motor C", 2}, {"motor D", 3}, {"robot", kRobotPort}}},
                               0};
-const WordTable<6> kDirections{
-    {{{"this way", 1}, {"that way", -1}, {"backwards", -1}, {"reverse", 0}, {"other way", 0}, {"forwards", 0}}}, 0};
-const WordTable<6> kMoveDirections{
-    {{{"this way", 1}, {"that way", -1}, {"backwards", 0}, {"reverse", 0}, {"other way", 0}, {"forwards", 2}}}, 0};
 const WordTable<13> kLedPatterns{{{{"off", 0},
                                    {"green", 1},
                                    {"red", 2},
@@ -52,6 +49,12 @@ const WordTable<13> kLedPatterns{{{{"off", 0},
                                    {"orange_blink", 9}}},
                                  0};
 const WordTable<4> kSensorPorts{{{{"sensor1", 0}, {"sensor2", 1}, {"sensor3", 2}, {"sensor4", 3}}}, 0};
+
+bool MeansBack(const std::string& direction) {
+  for (const char* word : {"backwards", "reverse", "other way"})
+    if (platform::TextEquals(direction, word)) return true;
+  return false;
+}
 
 // Sets the picked motor, or all four, through change, and queues "Motors".
 template <typename Change>
@@ -118,17 +121,19 @@ void HandleScratch(std::string& reply, const std::vector<std::string>& path) {
     const int32_t power = number(3);
     ChangeMotors(word(2), [power](size_t i) { Motor_Power[i] = power; });
   } else if (is("setMotorDirection")) {
-    const int32_t direction = kDirections(word(3));
-    ChangeMotors(word(2), [direction](size_t i) { Motor_Dir[i] = direction; });
+    const std::string direction = word(3);
+    ChangeMotors(word(2),
+                 [&direction](size_t i) { Motor_Dir[i] = Mindstorms::MotorDirection(direction, Motor_Dir[i]); });
   } else if (is("moveDegrees")) {
     const int32_t port = kMovePorts(word(3));
     const std::string direction = word(4);
-    int32_t code = kMoveDirections(direction);
-    // One motor backwards is "that way"; for the robot, code 0 is straight back.
-    if (port != kRobotPort && platform::TextEquals(direction, "backwards")) code = -1;
+    int32_t code = Mindstorms::MoveDirection(direction);
+    // Code 0 is straight back for the robot, and forwards for one motor:
+    // the words that mean back run one motor backwards, as on the NXT.
+    if (port != kRobotPort && MeansBack(direction)) code = -1;
     SendMotorControl_Steps(field(2), port, code, number(5));
   } else if (is("moveRobotDegrees")) {
-    SendMotorControl_Steps(field(2), kRobotPort, kMoveDirections(word(3)), number(4));
+    SendMotorControl_Steps(field(2), kRobotPort, Mindstorms::MoveDirection(word(3)), number(4));
   }
 }
 

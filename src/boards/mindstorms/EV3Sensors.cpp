@@ -2,6 +2,7 @@
 // the stored device type and mode, HT sensors over I2C, and the battery.
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "boards/mindstorms/EV3.h"
 #include "boards/mindstorms/ev3_direct_commands.h"
@@ -23,10 +24,10 @@ uint32_t RegisterWord(int32_t reg) { return 0x01000000u | (static_cast<uint32_t>
 
 // The first byte read from the register, or nothing when the transfer failed.
 std::optional<uint8_t> IIC_ReadByte(int32_t reg, int32_t layer, int32_t port) {
-  SpWriteBuffer(
-      I2CReadCommand(layer, port, kModeWordLength, kModeWord, kRegisterWordLength, RegisterWord(reg), 1).Command());
   std::string reply;
-  if (!ComPort_Read(reply, kReplyWaitSeconds) || !IsDirectReply(reply)) return std::nullopt;
+  if (!Ask(I2CReadCommand(layer, port, kModeWordLength, kModeWord, kRegisterWordLength, RegisterWord(reg), 1), reply) ||
+      !IsDirectReply(reply))
+    return std::nullopt;
   const auto bytes = GlobalBytes(reply, 1);
   if (!bytes) return std::nullopt;
   return static_cast<uint8_t>((*bytes)[0]);
@@ -41,10 +42,10 @@ std::optional<int32_t> IIC_Read2Bytes(int32_t reg, int32_t layer, int32_t port) 
   return 2 * *high + (*low & 1);
 }
 
-// A float in global bytes 0-3 of a reply to a query just written.
-std::optional<float> FloatReply(bool needDirectReply) {
+// A float in global bytes 0-3 of the query's reply.
+std::optional<float> FloatReply(Ev3Command query, bool needDirectReply) {
   std::string reply;
-  if (!ComPort_Read(reply, kReplyWaitSeconds)) return std::nullopt;
+  if (!Ask(std::move(query), reply)) return std::nullopt;
   if (needDirectReply && !IsDirectReply(reply)) return std::nullopt;
   const auto bytes = GlobalBytes(reply, 4);
   if (!bytes) return std::nullopt;
@@ -66,30 +67,30 @@ void EV3_SetSensorStringToType(int32_t port, const std::string& name) {
   if (s.i2c) Sensor_I2C[p] = *s.i2c;
 }
 
-float EV3_ProcessSensor(int32_t port, int32_t type, int32_t mode) {
+std::optional<float> EV3_ProcessSensor(int32_t port, int32_t type, int32_t mode) {
   if (type == kI2CType && Sensor_I2C[static_cast<size_t>(port)] >= 1) return EV3_ProcessI2C(port);
   if (Named(port, "Battery Voltage") || Named(port, "Keypad")) return EV3_GetBattery(Battery);
-  SpWriteBuffer(ReadSensorCommand(port, type, mode).Command());
-  const auto value = FloatReply(false);
+  const auto value = FloatReply(ReadSensorCommand(port, type, mode), false);
   return value ? ReadingOf(*value) : kNoReading;
 }
 
-float EV3_ProcessI2C(int32_t port) {
+std::optional<float> EV3_ProcessI2C(int32_t port) {
   const auto read = I2CReadFor(Sensor_ScratchName[static_cast<size_t>(port)]);
   if (!read) return kNoReading;
   if (read->heading) {
     const auto heading = IIC_Read2Bytes(read->registerNumber, 0, port);
-    return heading ? static_cast<float>(*heading) : kNoReading;
+    if (!heading) return std::nullopt;
+    return static_cast<float>(*heading);
   }
   const auto value = IIC_ReadByte(read->registerNumber, 0, port);
-  return value ? static_cast<float>(*value) : kNoReading;
+  if (!value) return std::nullopt;
+  return static_cast<float>(*value);
 }
 
 std::string EV3_GetSensorName(int32_t port) {
   if (Named(port, "Battery Voltage")) return "BATTERY";
-  SpWriteBuffer(SensorNameCommand(port).Command());
   std::string reply;
-  if (!ComPort_Read(reply, kReplyWaitSeconds)) return "NONE";
+  if (!Ask(SensorNameCommand(port), reply)) return "NONE";
   const auto bytes = GlobalBytes(reply, kNameTextBytes);
   if (!bytes) return "NONE";
   // The brick ends the name with a zero byte; what follows it is padding.
@@ -97,8 +98,7 @@ std::string EV3_GetSensorName(int32_t port) {
 }
 
 float EV3_GetBattery(float fallback) {
-  SpWriteBuffer(BatteryCommand().Command());
-  const auto volts = FloatReply(true);
+  const auto volts = FloatReply(BatteryCommand(), true);
   if (!volts || ReadingOf(*volts) == kNoReading) return fallback;
   return *volts;
 }

@@ -26,8 +26,10 @@ std::string PanelBlock(size_t port) {
 // False when the link went during the port's exchanges.
 bool ReadPort(size_t i) {
   const auto port = static_cast<int32_t>(i);
-  const float x = EV3_ProcessSensor(port, Sensor_Type[i], Sensor_Mode[i]);
+  const std::optional<float> reading = EV3_ProcessSensor(port, Sensor_Type[i], Sensor_Mode[i]);
   if (!LinkStands()) return false;
+  if (!reading) return true;  // an HT sensor's transfer failed: as it was, and asked again next tick
+  const float x = *reading;
   if (x == kNoReading) {
     if (Sensor_Initialised[i]) EV3_ClearSensorName(port);
     Sensor_Value[i] = 0;

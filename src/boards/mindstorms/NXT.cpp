@@ -4,10 +4,13 @@
 #include "boards/mindstorms/NXT.h"
 
 #include <memory>
+#include <vector>
 
-#include "boards/mindstorms/nxt_motorcontrol.h"
+#include "boards/mindstorms/brick_port.h"
 #include "boards/mindstorms/command_queue.h"
+#include "boards/mindstorms/nxt_motorcontrol.h"
 #include "bridge/BoardHost.h"
+#include "bridge/BusyList.h"
 #include "bridge/SerialLink.h"
 #include "core/App.h"
 #include "core/Foreign.h"
@@ -19,6 +22,10 @@ namespace NXT {
 namespace {
 
 enum class Check { Linked, NoAnswer, NoProgram };
+
+const std::vector<Mindstorms::QueueEntry> kEntries =
+    Mindstorms::BrickEntries<Actual_SendMotorControl_Simple, Actual_SendMotorControl_Steps, Actual_SendMotors,
+                             Actual_SendPlaySoundFile, Actual_SendTone>();
 
 // One exchange in a cooperative thread of its own, for callers on the main stack.
 class Exchange : public platform::Thread {
@@ -73,12 +80,18 @@ Check NXT_Init() {
   return Check::Linked;
 }
 
+// Nothing follows a move any more, running or queued: their blocks must not
+// wait for ever.
+void FreeMoves() {
+  EndMove();
+  for (const std::string& jobId : Mindstorms::DropQueue(txFifo, kEntries)) BusyList::Remove(jobId);
+}
+
 // The port closes, and with it the link: lamp, status and controls are the caller's.
 void CloseLink() {
   PollTimer_Stop();
   SerialLink::Close();
-  // Nothing follows the move any more: its block must not wait for ever.
-  EndMove();
+  FreeMoves();
 }
 
 // A brick that let a reply wait run out. The port is closed so that Connect
@@ -97,10 +110,7 @@ void ComPort_Start() {
   PollTimer_Stop();
   ResetModule();
   ComLink::flgComPortLinkEstablished = false;
-  ComLink::SerialOpenHabits habits;
-  habits.baudRate = kBaudRate;
-  if (!SerialLink::Open(habits)) return;
-  BoardHost::Refresh();
+  if (!Mindstorms::OpenBrickPort(kBaudRate)) return;
 
   Check check = Check::NoAnswer;
   OnLink([&check] { check = NXT_Init(); });
@@ -128,7 +138,7 @@ void ComPort_Stop() {
     OnLink([] {
       if (ComLink::flgComPortOpen) SwitchAllMotorsOff();
     });
-  EndMove();
+  FreeMoves();
   // A port lost meanwhile (or before, when the port's loss stops the board)
   // has been reported already.
   if (!ComLink::flgComPortOpen) return;
@@ -195,26 +205,7 @@ void Send(const std::string& name, const std::string& fields) {
   if (idle) OnLink(RunQueue);
 }
 
-void Actual() {
-  const std::string name = Mindstorms::DQstr(txFifo);
-  if (platform::TextEquals(name, "MotorControl_Simple")) {
-    Actual_SendMotorControl_Simple();
-  } else if (platform::TextEquals(name, "MotorControl_Steps")) {
-    const std::string jobId = Mindstorms::DQstr(txFifo);
-    const int32_t port = Mindstorms::DQint(txFifo);
-    const int32_t direction = Mindstorms::DQint(txFifo);
-    const int32_t degrees = Mindstorms::DQint(txFifo);
-    Actual_SendMotorControl_Steps(jobId, port, direction, degrees);
-  } else if (platform::TextEquals(name, "Motors")) {
-    Actual_SendMotors();
-  } else if (platform::TextEquals(name, "PlaySoundFile")) {
-    Actual_SendPlaySoundFile(Mindstorms::DQstr(txFifo));
-  } else if (platform::TextEquals(name, "Tone")) {
-    const int32_t hz = Mindstorms::DQint(txFifo);
-    const int32_t ms = Mindstorms::DQint(txFifo);
-    Actual_SendTone(hz, ms);
-  }
-}
+void Actual() { Mindstorms::RunEntry(txFifo, kEntries); }
 
 void RunQueue() {
   while (!txFifo.empty() && motorStepping_Port < 0) {

@@ -98,7 +98,10 @@ void Actual_SendMotors();
 void Actual_SendMotorControl_Simple();
 void Actual_SendMotorControl_Steps(const std::string& jobId, int32_t port, int32_t direction, int32_t degrees);
 void Actual_SendMotorControl_Steps_Mode1(const std::string& jobId, int32_t port, int32_t direction, int32_t degrees);
-bool Actual_SendMotorControl_Poll(int32_t port);
+// What the ready query learnt of a move's motor. Running also when either
+// reply did not come; Refused when the brick would not take the query.
+enum class MoveAnswer { Running, Ready, Refused };
+MoveAnswer Actual_SendMotorControl_Poll(int32_t port);
 void Actual_SendPlaySoundFile(const std::string& name);
 void Actual_SendTone(int32_t hz, int32_t ms);
 void Actual_SendKeepAlive();

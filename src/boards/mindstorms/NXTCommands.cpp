@@ -5,6 +5,7 @@
 #include "boards/mindstorms/nxt_motorcontrol.h"
 #include "boards/mindstorms/command_queue.h"
 #include "bridge/BusyList.h"
+#include "bridge/ComLink.h"
 #include "core/Foreign.h"
 #include "platform/event_loop.h"
 
@@ -15,11 +16,13 @@ constexpr int64_t kOutputPauseTicks = 2;  // after each SETOUTPUTSTATE
 constexpr int64_t kRunMessagePauseTicks = 5;  // after each MotorControl22 run message
 constexpr int64_t kReadyPauseTicks = 2;  // between a ready query and its MESSAGEREAD
 
-// A MotorControl22 message and its reply, which says no more than "taken".
-void SendMessage(const std::string& message) {
+// A MotorControl22 message and its reply, which says no more than whether
+// the brick took it: it refuses it, for one, while MotorControl22 does not
+// run. False when refused or not answered.
+bool SendMessage(const std::string& message) {
   std::string reply;
   SpWriteBuffer(nxt::MessageWrite(nxt::kMotorControlInbox, message));
-  ComPort_Read(nxt::kMessageWrite, reply);
+  return ComPort_Read(nxt::kMessageWrite, reply) && nxt::Status(reply) == nxt::kStatusOk;
 }
 
 void StartMove(const std::string& jobId, int32_t port, int32_t mode) {
@@ -37,7 +40,11 @@ void SendMotors() { Send("Motors", ""); }
 void SendMotorControl_Simple() { Send("MotorControl_Simple", ""); }
 
 void SendMotorControl_Steps(const std::string& jobId, int32_t port, int32_t direction, int32_t degrees) {
-  Send("MotorControl_Steps",
+  // The editor ends the block at the first poll that does not list it, so it
+  // is listed from the request on, also while the move waits on the queue.
+  // On a closed port nothing would ever send the move or free the block.
+  if (ComLink::flgComPortOpen) BusyList::Add(jobId);
+  Send(Mindstorms::kStepsEntry,
        Mindstorms::Qstr(jobId) + Mindstorms::Qint(port) + Mindstorms::Qint(direction) + Mindstorms::Qint(degrees));
 }
 
@@ -78,36 +85,40 @@ void Actual_SendMotorControl_Simple() {
 }
 
 void Actual_SendMotorControl_Steps(const std::string& jobId, int32_t port, int32_t direction, int32_t degrees) {
-  // First and in every case, so the editor's block waits from now on.
-  BusyList::Add(jobId);
-  if (port == nxt::kRobotPort && (direction == 0 || direction == 2)) {
-    SendMessage(nxt::MoveMessage(nxt::kRobotPort, Motor_Power[0], direction == 0, degrees));
-    StartMove(jobId, nxt::kRobotPort, 2);
-  } else if (port == nxt::kRobotPort) {
-    // A turn: motor A turns half the degrees now, motor B the rest once A is done.
-    SendMessage(nxt::MoveMessage(0, Motor_Power[0], direction == -1, degrees / 2));
-    StartMove(jobId, nxt::kRobotPort, 1);
-    motorStepping_Dir = direction;
-    motorStepping_Steps = degrees;
+  std::string message;
+  int32_t mode = 2;
+  if (port != nxt::kRobotPort) {
+    message = nxt::MoveMessage(port, Motor_Power[static_cast<size_t>(port)], direction < 1, degrees);
+  } else if (direction == 0 || direction == 2) {
+    message = nxt::MoveMessage(nxt::kRobotPort, Motor_Power[0], direction == 0, degrees);
   } else {
-    SendMessage(nxt::MoveMessage(port, Motor_Power[static_cast<size_t>(port)], direction < 1, degrees));
-    StartMove(jobId, port, 2);
+    // A turn: motor A turns half the degrees now, motor B the rest once A is done.
+    message = nxt::MoveMessage(0, Motor_Power[0], direction == -1, degrees / 2);
+    mode = 1;
   }
+  // A move the brick did not take never ends by itself: its block ends now,
+  // and the tick goes on with the sensors and the queue.
+  if (!SendMessage(message)) return BusyList::Remove(jobId);
+  StartMove(jobId, port, mode);
+  motorStepping_Dir = direction;
+  motorStepping_Steps = degrees;
 }
 
 void Actual_SendMotorControl_Steps_Mode1(const std::string& jobId, int32_t, int32_t direction, int32_t degrees) {
-  SendMessage(nxt::MoveMessage(1, Motor_Power[1], direction == 1, degrees - degrees / 2));
+  if (!SendMessage(nxt::MoveMessage(1, Motor_Power[1], direction == 1, degrees - degrees / 2))) return EndMove();
   StartMove(jobId, 1, 2);
 }
 
-bool Actual_SendMotorControl_Poll(int32_t port) {
+MoveAnswer Actual_SendMotorControl_Poll(int32_t port) {
   std::string reply;
   SpWriteBuffer(nxt::MessageWrite(nxt::kMotorControlInbox, nxt::ReadyQuery(port)));
-  if (!ComPort_Read(nxt::kMessageWrite, reply)) return false;
+  if (!ComPort_Read(nxt::kMessageWrite, reply)) return MoveAnswer::Running;
+  // MotorControl22 no longer takes messages: it will never say ready.
+  if (nxt::Status(reply) != nxt::kStatusOk) return MoveAnswer::Refused;
   Pause(kReadyPauseTicks);
   SpWriteBuffer(nxt::MessageRead(nxt::kMotorControlOutbox, 0, true));
-  if (!ComPort_Read(nxt::kMessageRead, reply)) return false;
-  return nxt::ReadyAnswer(reply);
+  if (!ComPort_Read(nxt::kMessageRead, reply)) return MoveAnswer::Running;
+  return nxt::ReadyAnswer(reply) ? MoveAnswer::Ready : MoveAnswer::Running;
 }
 
 void Actual_SendPlaySoundFile(const std::string& name) { SpWriteBuffer(nxt::PlaySoundFile(name)); }

@@ -47,7 +47,9 @@ void MoveTick() {
     }
     motorStepping_LastTick = now;
     OnLink([] {
-      if (Actual_SendMotorControl_Poll(0))
+      const MoveAnswer answer = Actual_SendMotorControl_Poll(0);
+      if (answer == MoveAnswer::Refused) EndMove();
+      if (answer == MoveAnswer::Ready)
         Actual_SendMotorControl_Steps_Mode1(motorStepping_WaitThreadId, motorStepping_Port, motorStepping_Dir,
                                             motorStepping_Steps);
     });
@@ -57,9 +59,9 @@ void MoveTick() {
       EndMove();
       return;
     }
-    bool ready = false;
-    OnLink([&ready] { ready = Actual_SendMotorControl_Poll(motorStepping_Port); });
-    if (ready) EndMove();
+    MoveAnswer answer = MoveAnswer::Running;
+    OnLink([&answer] { answer = Actual_SendMotorControl_Poll(motorStepping_Port); });
+    if (answer != MoveAnswer::Running) EndMove();
   }
 }
 

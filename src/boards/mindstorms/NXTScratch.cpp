@@ -5,6 +5,7 @@
 #include "boards/mindstorms/NXT.h"
 #include "boards/mindstorms/nxt_motorcontrol.h"
 #include "boards/mindstorms/command_queue.h"
+#include "boards/mindstorms/direction_words.h"
 #include "bridge/ComLink.h"
 #include "bridge/MotorDelayThread.h"
 #include "bridge/path_element.h"
@@ -41,21 +42,6 @@ int32_t SensorPortOfWord(const std::string& word) {
   if (Is(word, "sensor2")) return 1;
   if (Is(word, "sensor3")) return 2;
   if (Is(word, "sensor4")) return 3;
-  return 0;
-}
-
-// "reverse" and "other way" turn the motor round from where it stands.
-int32_t NewDirection(const std::string& word, int32_t current) {
-  if (Is(word, "this way")) return 1;
-  if (Is(word, "that way") || Is(word, "backwards")) return -1;
-  if (Is(word, "reverse") || Is(word, "other way")) return current < 0 ? 1 : -1;
-  return 0;
-}
-
-int32_t MoveDirection(const std::string& word) {
-  if (Is(word, "this way")) return 1;
-  if (Is(word, "that way")) return -1;
-  if (Is(word, "forwards")) return 2;
   return 0;
 }
 
@@ -126,15 +112,15 @@ void HandleScratch(std::string& reply, const std::vector<std::string>& rawPath) 
   } else if (Is(command, "setMotorDirection")) {
     const std::string directionWord = word(3);
     ForChosen(word(2), [&directionWord](size_t i) {
-      Motor_Dir[i] = NewDirection(directionWord, Motor_Dir[i]);
+      Motor_Dir[i] = Mindstorms::MotorDirection(directionWord, Motor_Dir[i]);
       Motor_HasChanged[i] = true;
     });
     SendMotors();
   } else if (Is(command, "moveDegrees")) {
     const int32_t motor = MotorOfWord(word(3)).value_or(0);
-    SendMotorControl_Steps(text(2), motor, MoveDirection(word(4)), number(5));
+    SendMotorControl_Steps(text(2), motor, Mindstorms::MoveDirection(word(4)), number(5));
   } else if (Is(command, "moveRobotDegrees")) {
-    SendMotorControl_Steps(text(2), nxt::kRobotPort, MoveDirection(word(3)), number(4));
+    SendMotorControl_Steps(text(2), nxt::kRobotPort, Mindstorms::MoveDirection(word(3)), number(4));
   } else if (Is(command, "writeI2C")) {
     const int32_t port = number(2), address = number(3), reg = number(4), value = number(5);
     OnLink([=] { NXT_WriteI2C(port, address, reg, value); });

@@ -39,6 +39,10 @@ std::optional<std::string> I2CRead(uint8_t port, const std::string& bus, uint8_t
 
 int32_t ReadingOr(std::optional<int32_t> v) { return v ? *v : kNoReading; }
 
+// The editor gives the raw I2C blocks the brick's own port number; any other
+// number is no port, and must not reach a device on a port of the brick's.
+bool IsSensorPort(int32_t port) { return port >= 0 && port <= 3; }
+
 }  // namespace
 
 void NXT_SetupSensor(int32_t port, const std::string& name) {
@@ -95,7 +99,8 @@ int32_t NXT_ProcessSensor(int32_t port, int32_t index) {
 }
 
 int32_t NXT_ReadI2C(int32_t port, int32_t address, int32_t reg) {
-  auto r = I2CRead(static_cast<uint8_t>(port & 3),
+  if (!IsSensorPort(port)) return 255;  // as a brick that does not answer
+  auto r = I2CRead(static_cast<uint8_t>(port),
                    Bus({static_cast<uint8_t>(address & 0xFF), static_cast<uint8_t>(reg & 0xFF)}), 1);
   if (!r) return 255;
   auto b = nxt::I2CByte(*r);
@@ -103,8 +108,9 @@ int32_t NXT_ReadI2C(int32_t port, int32_t address, int32_t reg) {
 }
 
 void NXT_WriteI2C(int32_t port, int32_t address, int32_t reg, int32_t value) {
+  if (!IsSensorPort(port)) return;
   SpWriteBuffer(nxt::LsWrite(
-      static_cast<uint8_t>(port & 3),
+      static_cast<uint8_t>(port),
       Bus({static_cast<uint8_t>(address & 0xFF), static_cast<uint8_t>(reg & 0xFF), static_cast<uint8_t>(value & 0xFF)}),
       0, nxt::kNoReply));
 }

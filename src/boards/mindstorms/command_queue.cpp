@@ -28,6 +28,34 @@ std::string DQstr(std::string& queue) {
   return field;
 }
 
-int32_t DQint(std::string& queue) { return platform::ToInt32(DQstr(queue)); }
+int32_t DQint(std::string& queue) { return FieldNumber(DQstr(queue)); }
+
+int32_t FieldNumber(const std::string& field) { return platform::ToInt32(field); }
+
+const QueueEntry* TakeEntry(std::string& queue, std::span<const QueueEntry> kinds, Fields& fields) {
+  const std::string name = DQstr(queue);
+  for (const QueueEntry& kind : kinds) {
+    if (!platform::TextEquals(name, kind.name)) continue;
+    fields.clear();
+    for (size_t i = 0; i < kind.fields; ++i) fields.push_back(DQstr(queue));
+    return &kind;
+  }
+  return nullptr;
+}
+
+void RunEntry(std::string& queue, std::span<const QueueEntry> kinds) {
+  Fields fields;
+  if (const QueueEntry* kind = TakeEntry(queue, kinds, fields)) kind->run(fields);
+}
+
+std::vector<std::string> DropQueue(std::string& queue, std::span<const QueueEntry> kinds) {
+  std::vector<std::string> jobIds;
+  Fields fields;
+  while (!queue.empty()) {
+    const QueueEntry* kind = TakeEntry(queue, kinds, fields);
+    if (kind && platform::TextEquals(kind->name, kStepsEntry)) jobIds.push_back(fields.at(0));
+  }
+  return jobIds;
+}
 
 }  // namespace Mindstorms

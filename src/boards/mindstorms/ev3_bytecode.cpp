@@ -199,6 +199,12 @@ void Ev3Command::AddHeaderReply(int32_t globalBytes, int32_t localBytes) {
   Header(kDirectCommandReply, globalBytes, localBytes);
 }
 
+void Ev3Command::SetMessageCounter(uint16_t counter) {
+  if (last < static_cast<int32_t>(kCounterAt + 1)) return;  // no header yet
+  msg[kCounterAt] = static_cast<uint8_t>(counter & 0xFF);
+  msg[kCounterAt + 1] = static_cast<uint8_t>(counter >> 8);
+}
+
 void Ev3Command::Set_Length() {
   if (last < 1) {
     Note({"Invalid packet at %1", {"Ev3Command.Set_Length"}});

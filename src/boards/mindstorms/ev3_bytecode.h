@@ -4,6 +4,7 @@
 // not fit its form is written cut to the form's width, as the brick would
 // misread it, and recorded as the command's problem, so that the sender can
 // say so once and send nothing.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -81,10 +82,14 @@ class Ev3Command : public Ev3Bytecode {
   // allocation word: global bytes in bits 0-9, local bytes in bits 10-15.
   void AddHeader(int32_t globalBytes, int32_t localBytes);
   void AddHeaderReply(int32_t globalBytes, int32_t localBytes);
+  // The counter the brick copies into its reply, low byte first; after the
+  // header only.
+  void SetMessageCounter(uint16_t counter);
   // Fills in the length field and returns the bytes written so far.
   std::string Command();
 
  private:
+  static constexpr size_t kCounterAt = 2;  // after the length field
   void Header(uint8_t type, int32_t globalBytes, int32_t localBytes);
   void Set_Length();
 };

@@ -8,15 +8,20 @@ namespace {
 
 constexpr size_t kLengthFieldSize = 2;
 
+uint16_t U16At(std::string_view bytes, size_t at) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
+}
+
 }  // namespace
 
-Take TakeReply(std::string& rx, std::string& reply) {
+Take TakeReply(std::string& rx, uint16_t counter, std::string& reply) {
   if (rx.size() < kLengthFieldSize) return Take::NeedMore;
-  const size_t length = static_cast<uint8_t>(rx[0]) | static_cast<size_t>(static_cast<uint8_t>(rx[1])) << 8;
-  const size_t size = kLengthFieldSize + length;
+  const size_t size = kLengthFieldSize + U16At(rx, 0);
   if (rx.size() < size) return Take::NeedMore;
-  reply = rx.substr(0, size);
+  std::string taken = rx.substr(0, size);
   rx.erase(0, size);
+  if (taken.size() < kReplyCounterAt + 2 || U16At(taken, kReplyCounterAt) != counter) return Take::Other;
+  reply = std::move(taken);
   return Take::Reply;
 }
 

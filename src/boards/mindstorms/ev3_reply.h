@@ -13,17 +13,22 @@ namespace EV3 {
 constexpr uint8_t kDirectReply = 0x02;
 constexpr uint8_t kDirectReplyError = 0x04;
 constexpr size_t kReplyHeaderSize = 5;  // length, counter, type
+constexpr size_t kReplyCounterAt = 2;
 constexpr size_t kReplyTypeAt = 4;
 
 // The no-reading mark: the brick did not answer, or gave no number.
 constexpr float kNoReading = 99999.0f;
 
-enum class Take { Reply, NeedMore };
+enum class Take {
+  Reply,  // the reply to the request with the counter; moved into reply
+  NeedMore,  // no whole reply at the front yet
+  Other,  // a whole reply to another request (one that timed out): dropped
+};
 
-// Moves the whole reply at the front of rx into reply; what came after it
-// stays in rx. A length too short to hold the reply type still takes its
-// bytes, so that the next reply starts in step.
-Take TakeReply(std::string& rx, std::string& reply);
+// Takes the whole reply at the front of rx off; what came after it stays in
+// rx. A length too short to hold the counter still takes its bytes, so that
+// the next reply starts in step.
+Take TakeReply(std::string& rx, uint16_t counter, std::string& reply);
 
 // The global bytes of a reply, when it holds `count` of them.
 std::optional<std::string_view> GlobalBytes(std::string_view reply, size_t count);

@@ -44,4 +44,22 @@ TEST(MindstormsQueue, TextFromTheEditorCannotForgeFieldsOrLines) {
   EXPECT_TRUE(queue.empty());
 }
 
+TEST(MindstormsQueue, DroppingTheQueueGivesTheJobIdsOfItsMoves) {
+  static std::vector<std::string> ran;
+  const QueueEntry kinds[] = {
+      {"Tone", 2, [](const Fields& f) { ran.push_back("tone " + f[0]); }},
+      {kStepsEntry, 4, [](const Fields& f) { ran.push_back("move " + f[0]); }},
+  };
+  const std::string queue = Qstr("motorcontrol_steps") + Qstr("4") + Qint(0) + Qint(1) + Qint(90) + Qstr("Unknown") +
+                            Qstr("Tone") + Qint(440) + Qint(500) + Qstr(kStepsEntry) + Qstr("9") + Qint(1) + Qint(-1) +
+                            Qint(30);
+  std::string run = queue;
+  while (!run.empty()) RunEntry(run, kinds);
+  EXPECT_EQ(ran, (std::vector<std::string>{"move 4", "tone 440", "move 9"}));  // an unknown name alone is skipped
+
+  std::string dropped = queue;
+  EXPECT_EQ(DropQueue(dropped, kinds), (std::vector<std::string>{"4", "9"}));
+  EXPECT_TRUE(dropped.empty());
+}
+
 }  // namespace

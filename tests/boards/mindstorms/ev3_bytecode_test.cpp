@@ -147,6 +147,8 @@ TEST(Ev3Command, HeaderAndLengthField) {
   battery.LC0(1);
   battery.GV0(0);
   EXPECT_EQ(toHex(battery.Command()), "08 00 00 00 00 04 00 81 01 60");
+  battery.SetMessageCounter(0x0201);  // the brick answers with it, low byte first
+  EXPECT_EQ(toHex(battery.Command()), "08 00 01 02 00 04 00 81 01 60");
 
   Ev3Command tone;
   tone.AddHeader(0, 0);

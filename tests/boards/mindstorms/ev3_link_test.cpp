@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <set>
 
 #include "boards/mindstorms/EV3.h"
 #include "bridge/BoardModules.h"
@@ -117,6 +119,39 @@ TEST_F(Ev3Link, MotorStateFollowsTheBlocks) {
   ASSERT_TRUE(pumpUntil([&] { return !brick.motors[1].running; }, 2s));
 }
 
+TEST_F(Ev3Link, ReverseAndOtherWayTurnTheMotorRound) {
+  brick.stepMs = 50;
+  ConnectAndSettle();
+  Request("/motorOn/motor B");
+  ASSERT_TRUE(pumpUntil([&] { return brick.motors[1].running && brick.motors[1].power == 100; }, 2s));
+  const struct {
+    const char* word;
+    int power;
+  } kTurns[] = {{"reverse", -100}, {"other way", 100}, {"REVERSE", -100}, {"this way", 100}};
+  for (const auto& t : kTurns) {
+    SCOPED_TRACE(t.word);
+    Request(std::string("/setMotorDirection/motor B/") + t.word);
+    EXPECT_TRUE(pumpUntil([&] { return brick.motors[1].power == t.power; }, 2s)) << brick.motors[1].power;
+  }
+
+  // In a degree move the words run one motor backwards, and the robot
+  // straight back.
+  const struct {
+    const char* path;
+    int motorBits;
+  } kMoves[] = {{"/moveDegrees/21/motor A/reverse/90", 1},
+                {"/moveDegrees/22/motor C/other way/90", 4},
+                {"/moveRobotDegrees/23/reverse/90", 3}};
+  for (const auto& m : kMoves) {
+    SCOPED_TRACE(m.path);
+    const size_t steps = brick.steps.size();
+    Request(m.path);
+    ASSERT_TRUE(pumpUntil([&] { return brick.steps.size() > steps && App::sBusy.empty(); }, 2s));
+    EXPECT_EQ(brick.steps.back().motorBits, m.motorBits);
+    EXPECT_EQ(brick.steps.back().power, -100);
+  }
+}
+
 TEST_F(Ev3Link, DegreeMoveHoldsItsJobIdUntilTheMotorIsReady) {
   brick.stepMs = 600;
   ConnectAndSettle();
@@ -164,7 +199,7 @@ TEST_F(Ev3Link, SensorsAreReadNamedAndForgotten) {
   EXPECT_EQ(brick.nameReads[1], 2);  // back again: asked anew
 }
 
-TEST_F(Ev3Link, HtSensorsAreReadOverI2C) {
+TEST_F(Ev3Link, HtSensorKeepsItsSetUpAndValueThroughATransferThatFails) {
   brick.i2cRegisters[0][0x42] = 0x5a;
   brick.i2cRegisters[0][0x43] = 0x01;
   brick.deviceName[0] = "HT-COMPASS";
@@ -174,10 +209,69 @@ TEST_F(Ev3Link, HtSensorsAreReadOverI2C) {
   NextSensorTick();
   EXPECT_NE(Request("/poll").find("sensor1 181\r\n"), std::string::npos);
 
-  brick.i2cFails = true;  // no value, not a reading of 0 that keeps its name
+  // A loose plug: one transfer fails, and the sensor turns meanwhile. The
+  // port keeps its sensor and its value, and the next tick reads the new one.
+  const struct {
+    const char* why;
+    std::function<void()> fault;
+    uint8_t register42;
+    float want;
+  } kCases[] = {
+      {"an error reply", [&] { brick.i2cFailuresToCome = 1; }, 0x10, 33},
+      {"an answer that comes after the wait gave up", [&] { brick.lateOnceMs[0xC1] = 5500; }, 0x20, 65},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.why);
+    NextSensorTick();  // what follows meets the port's next transfer
+    const float before = EV3::Sensor_Value[0];
+    c.fault();
+    brick.i2cRegisters[0][0x42] = c.register42;
+    const int transfers = brick.i2cTransfers;
+    bool lost = false;
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+          if (EV3::Sensor_Value[0] != before && EV3::Sensor_Value[0] != c.want) lost = true;
+          if (EV3::Sensor_EV3Name[0] != "HT-COMPASS") lost = true;
+          return EV3::Sensor_Value[0] == c.want;
+        },
+        9s));
+    EXPECT_FALSE(lost);
+    EXPECT_GT(brick.i2cTransfers, transfers + 2);  // the failed one, then a whole reading
+  }
+  EXPECT_NE(rig.LiveText().find("Sensor1 \t65\n   - HT-COMPASS\n"), std::string::npos) << rig.LiveText();
+}
+
+TEST_F(Ev3Link, ALateAnswerIsNeverTakenForTheNextRequests) {
+  brick.siValue = {11.0f, 22.0f, 33.0f, 44.0f};
+  ConnectAndSettle();
   NextSensorTick();
-  NextSensorTick();
-  EXPECT_NE(rig.LiveText().find("Sensor1 \t0\n   - NONE\n"), std::string::npos) << rig.LiveText();
+  // From now on the brick is slow, and the next sensor read's answer comes
+  // only after the program gave up on it, while it waits for the next one's.
+  brick.replyDelayMs = 1000;
+  brick.lateOnceMs[0x9D] = 5500;
+  const size_t from = brick.frames.size();
+  const auto reads = [&] { return brick.siReads[0] + brick.siReads[1] + brick.siReads[2] + brick.siReads[3]; };
+  const int readsBefore = reads();
+  bool mixed = false;
+  ASSERT_TRUE(pumpUntil(
+      [&] {
+        for (size_t i = 0; i < 4; ++i)
+          if (EV3::Sensor_Value[i] != 0 && EV3::Sensor_Value[i] != brick.siValue[i]) mixed = true;
+        return brick.lateOnceMs.empty() && reads() >= readsBefore + 4;
+      },
+      15s));
+  EXPECT_FALSE(mixed);
+  EXPECT_TRUE(ComLink::flgComPortLinkEstablished);
+  // Every request that wants a reply carries a counter of its own.
+  std::set<std::string> counters;
+  size_t asked = 0;
+  for (size_t i = from; i < brick.frames.size(); ++i) {
+    if (brick.frames[i].at(4) != 0x00) continue;
+    ++asked;
+    counters.insert(brick.frames[i].substr(2, 2));
+  }
+  EXPECT_GE(asked, 4u);
+  EXPECT_EQ(counters.size(), asked);
 }
 
 TEST_F(Ev3Link, ValuesOutOfRangeGiveOneMessageAndSendNothing) {

@@ -1,5 +1,6 @@
-// Replies are taken whole, in step, and their numbers read as the brick
-// sends them; a NaN or an infinity is no reading.
+// Replies are taken whole, in step, only with their request's counter, and
+// their numbers read as the brick sends them; a NaN or an infinity is no
+// reading.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +12,8 @@
 namespace EV3 {
 namespace {
 
-TEST(Ev3Reply, TakesOnlyWholeReplies) {
+TEST(Ev3Reply, TakesOnlyWholeRepliesWithTheRequestsCounter) {
+  constexpr uint16_t kCounter = 0x0102;  // "02 01" on the wire
   const struct {
     const char* why;
     const char* rx;
@@ -20,17 +22,20 @@ TEST(Ev3Reply, TakesOnlyWholeReplies) {
     const char* rest;
   } kCases[] = {
       {"one byte of the length", "07", Take::NeedMore, "", "07"},
-      {"half a battery reply", "07 00 00 00 02 00 00", Take::NeedMore, "", "07 00 00 00 02 00 00"},
-      {"a whole reply", "07 00 00 00 02 00 00 80 3f", Take::Reply, "07 00 00 00 02 00 00 80 3f", ""},
-      {"a reply and the start of the next", "04 00 00 00 02 00 09 00", Take::Reply, "04 00 00 00 02 00", "09 00"},
-      {"a name reply of 17 bytes is not cut at 15", "0f 00 00 00 02 54 4f 55 43 48 00 00 00 00 00 00 00", Take::Reply,
-       "0f 00 00 00 02 54 4f 55 43 48 00 00 00 00 00 00 00", ""},
-      {"a length of 0 takes its two bytes", "00 00 05", Take::Reply, "00 00", "05"},
+      {"half a battery reply", "07 00 02 01 02 00 00", Take::NeedMore, "", "07 00 02 01 02 00 00"},
+      {"a whole reply", "07 00 02 01 02 00 00 80 3f", Take::Reply, "07 00 02 01 02 00 00 80 3f", ""},
+      {"a reply and the start of the next", "04 00 02 01 02 00 09 00", Take::Reply, "04 00 02 01 02 00", "09 00"},
+      {"an error reply is the request's too", "03 00 02 01 04", Take::Reply, "03 00 02 01 04", ""},
+      {"a name reply of 17 bytes is not cut at 15", "0f 00 02 01 02 54 4f 55 43 48 00 00 00 00 00 00 00", Take::Reply,
+       "0f 00 02 01 02 54 4f 55 43 48 00 00 00 00 00 00 00", ""},
+      {"a late answer to an earlier request is dropped", "07 00 01 01 02 00 00 80 3f 07 00", Take::Other, "", "07 00"},
+      {"the counter's bytes are low first", "04 00 01 02 02 00", Take::Other, "", ""},
+      {"a length too short for a counter takes its bytes", "00 00 05", Take::Other, "", "05"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.why);
     std::string rx = hex(c.rx), reply;
-    EXPECT_EQ(TakeReply(rx, reply), c.want);
+    EXPECT_EQ(TakeReply(rx, kCounter, reply), c.want);
     EXPECT_EQ(toHex(reply), toHex(hex(c.reply)));
     EXPECT_EQ(toHex(rx), toHex(hex(c.rest)));
   }

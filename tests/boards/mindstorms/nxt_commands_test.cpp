@@ -138,18 +138,61 @@ TEST_F(NxtCommands, AMoveThatNeverEndsIsGivenUp) {
   EXPECT_EQ(NXT::motorStepping_Port, -1);
 }
 
-TEST_F(NxtCommands, OnThePlainBoardADegreeMoveIsRefusedAndGivenUp) {
+TEST_F(NxtCommands, OnThePlainBoardADegreeMoveEndsAtOnceAndTheTickGoesOn) {
   Connect("NXT");
+  r.Request({"", "setupSensor", "sensor1", "NXT Touch (9843)"});
   r.Request({"", "moveDegrees", "6", "motor A", "this way", "90"});
-  r.rig.Pump(300);
-  // MotorControl22 does not run: the brick refuses its messages, and the
-  // move never reports ready.
-  EXPECT_EQ(App::sBusy, " 6");
+  r.Request({"", "playTone", "440", "500"});
+  // MotorControl22 does not run there: the brick refuses the move, so its
+  // block ends, and the sensors and the queue carry on.
+  ASSERT_TRUE(sim::pumpUntil([] { return App::sBusy.empty(); }, 1s)) << App::sBusy;
   ASSERT_FALSE(r.brick.refused().empty());
   EXPECT_EQ(r.brick.refused().front().status, sim::NxtBrickSim::kNoProgram);
+  EXPECT_TRUE(sim::pumpUntil([&] { return r.brick.tones().back() == std::make_pair(440, 500); }, 1s));
+  r.brick.scaled[0] = 1;
+  EXPECT_TRUE(sim::pumpUntil([] { return NXT::Sensor_Value[0] == 1; }, 1s));
+  EXPECT_EQ(NXT::motorStepping_Port, -1);
+  EXPECT_FALSE(r.brick.motor(0).running());
   EXPECT_TRUE(r.Linked());
-  NXT::motorStepping_Timeout -= NXT::kMoveGiveUpTicks + 1;
-  ASSERT_TRUE(sim::pumpUntil([] { return App::sBusy.empty(); }, 2s));
+}
+
+TEST_F(NxtCommands, AMessageTheBrickRefusesEndsItsMove) {
+  Connect("NXT with MotorControl22");
+  r.brick.motorControlNeverReady = true;
+  // The move message itself.
+  r.brick.refuseNextMessage = sim::NxtBrickSim::kIllegalMailbox;
+  r.Request({"", "moveDegrees", "5", "motor B", "forwards", "300"});
+  EXPECT_TRUE(sim::pumpUntil([] { return App::sBusy.empty(); }, 1s)) << App::sBusy;
+  EXPECT_FALSE(r.brick.moveRunning(1));
+  // A ready query while the move runs: MotorControl22 would never say ready.
+  r.Request({"", "moveDegrees", "6", "motor B", "forwards", "300"});
+  ASSERT_TRUE(sim::pumpUntil(
+      [&] { return !r.brick.motorControlMessages().empty() && r.brick.motorControlMessages().back() == "31"; }, 1s));
+  EXPECT_EQ(App::sBusy, " 6");
+  r.brick.refuseNextMessage = sim::NxtBrickSim::kIllegalMailbox;
+  EXPECT_TRUE(sim::pumpUntil([] { return App::sBusy.empty(); }, 1s)) << App::sBusy;
+  EXPECT_EQ(NXT::motorStepping_Port, -1);
+}
+
+TEST_F(NxtCommands, AMoveIsListedFromItsRequestUntilItEnds) {
+  Connect("NXT with MotorControl22");
+  r.brick.moveMsPerDegree = 2;
+  r.Request({"", "moveDegrees", "5", "motor A", "this way", "200"});
+  // The link is busy with the first move: the second waits on the queue,
+  // and its block waits with it.
+  r.Request({"", "moveDegrees", "6", "motor B", "that way", "100"});
+  EXPECT_EQ(App::sBusy, " 5 6");
+  EXPECT_NE(r.Request({"", "poll"}).find("_busy 5 6\r\n"), std::string::npos);
+  ASSERT_TRUE(sim::pumpUntil([] { return App::sBusy == " 6"; }, 2s)) << App::sBusy;
+  EXPECT_TRUE(sim::pumpUntil([&] { return r.brick.moveRunning(1); }, 1s));
+  ASSERT_TRUE(sim::pumpUntil([] { return App::sBusy.empty(); }, 2s)) << App::sBusy;
+
+  // On a closed port nothing would send the move: no block waits for it.
+  r.rig.Disconnect();
+  r.Request({"", "moveDegrees", "7", "motor A", "this way", "90"});
+  EXPECT_EQ(App::sBusy, "");
+  r.rig.Pump(100);
+  EXPECT_EQ(App::sBusy, "");
 }
 
 TEST_F(NxtCommands, TonesSoundFilesAndTimedBlocks) {

@@ -119,7 +119,7 @@ TEST_F(NxtLink, ClosingTheProgramSwitchesTheMotorsOff) {
   EXPECT_TRUE(sim::pumpUntil([&] { return !r.brick.motor(2).running(); }, 1s));
 }
 
-TEST_F(NxtLink, DegreeMoveLeavesTheBusyListWhenTheLinkStops) {
+TEST_F(NxtLink, DegreeMovesLeaveTheBusyListWhenTheLinkStops) {
   r.brick.motorControlNeverReady = true;
   // Disconnect, then the brick unplugged, which is reported once.
   for (bool unplug : {false, true}) {
@@ -127,7 +127,8 @@ TEST_F(NxtLink, DegreeMoveLeavesTheBusyListWhenTheLinkStops) {
     r.Connect("NXT with MotorControl22");
     ASSERT_TRUE(r.Linked());
     r.Request({"", "moveDegrees", "31", "motor A", "this way", "360"});
-    ASSERT_EQ(App::sBusy, " 31");
+    r.Request({"", "moveDegrees", "32", "motor B", "this way", "360"});  // waits behind the first
+    ASSERT_EQ(App::sBusy, " 31 32");
     if (unplug) {
       r.brick.hangUp();
       ASSERT_TRUE(

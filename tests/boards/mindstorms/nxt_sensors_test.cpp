@@ -97,11 +97,27 @@ TEST_F(NxtSensors, RawI2CReadAndWrite) {
   ASSERT_TRUE(sim::pumpUntil([&] { return r.brick.device(1)->registers[0x41] == 7; }, 1s));
   r.Request({"", "readI2C", "1", "2", "65"});
   EXPECT_EQ(NXT::I2C_Value, 7);
-  // Port, address and register are masked to their ranges: 5 is port 1,
-  // 258 address 2, 321 register 0x41.
+  // Address and register are cut to a byte: 258 is address 2, 321 register 0x41.
   NXT::I2C_Value = 0;
-  r.Request({"", "readI2C", "5", "258", "321"});
+  r.Request({"", "readI2C", "1", "258", "321"});
   EXPECT_EQ(NXT::I2C_Value, 7);
+  // A port the brick does not have reaches no device: nothing goes out, and
+  // a read gives 255.
+  const size_t mark = r.brick.telegrams().size();
+  for (const char* port : {"5", "4", "-1", "-3"}) {
+    SCOPED_TRACE(port);
+    r.Request({"", "writeI2C", port, "2", "65", "9"});
+    NXT::I2C_Value = 0;
+    r.Request({"", "readI2C", port, "2", "65"});
+    EXPECT_EQ(NXT::I2C_Value, 255);
+  }
+  r.rig.Pump(100);
+  EXPECT_EQ(r.brick.device(1)->registers[0x41], 7);
+  for (size_t i = mark; i < r.brick.telegrams().size(); ++i) {
+    const auto& t = r.brick.telegrams()[i];
+    if (t.opcode != nxt::kLsWrite) continue;
+    EXPECT_NE(static_cast<uint8_t>(t.params.at(4)), 0x41) << "telegram " << i;
+  }
   // No device at that address: the read gives 255.
   r.Request({"", "readI2C", "1", "8", "65"});
   EXPECT_EQ(NXT::I2C_Value, 255);
