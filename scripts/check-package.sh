@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the Debian package from a built tree, installs it with dpkg, starts the
 # installed program as a user who is not root (and the window's data folder
-# test against the installed data), and removes the package again:
+# tests against the installed data), and removes the package again:
 #   check-package.sh [build dir]    (default: build)
 # Needs root, as CI has; skipped where Veltrix is installed already, so that a
 # developer's own copy is never replaced or removed.
@@ -38,6 +38,7 @@ echo "package: $(basename "$deb"), depends on $depends"
 case "$depends" in *libqt6widgets6*) ;; *) fail "the package does not declare its Qt libraries" ;; esac
 contents="$(dpkg-deb -c "$deb")"
 for laid in ./usr/bin/veltrix ./usr/share/veltrix/Earth.png ./usr/share/veltrix/languages/French-Français.po \
+  ./usr/share/veltrix/help/index.html \
   ./usr/share/applications/veltrix.desktop ./usr/share/icons/hicolor/128x128/apps/veltrix.png \
   ./usr/lib/udev/rules.d/70-veltrix.rules; do
   grep -qF " $laid" <<<"$contents" || fail "the package lacks $laid"
@@ -69,11 +70,8 @@ mkdir "$window/bin"
 ln -s /usr/share "$window/share"
 cp "$build/bin/ui_tests" "$window/bin/"
 chmod -R a+rX "$window"
-said="$(cd "$window" && QT_QPA_PLATFORM=offscreen timeout 60 \
-  setpriv --reuid="$user" --regid="$(id -g "$user")" --init-groups \
-  "$window/bin/ui_tests" --gtest_filter='UiDataFolder.*' 2>&1)" || { echo "$said"; fail "the window did not find the installed data"; }
-# A filter that matches nothing passes too: the test must have run.
-grep -q '\[  PASSED  \] 1 test' <<<"$said" || { echo "$said"; fail "the window's data folder test did not run"; }
+timeout 300 "$root/scripts/try-window-data.sh" --user "$user" "$window/bin/ui_tests" ||
+  fail "the window did not find the installed data"
 
 installed=""
 timeout 120 dpkg -r "$package" >/dev/null || fail "dpkg -r failed"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs those of the Debian packages named as arguments that are missing
-# (through sudo when not root).
+# (through sudo when not root). A user who can do neither is told which
+# packages to install.
 set -euo pipefail
 
 missing=()
@@ -9,7 +10,17 @@ for p in "$@"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+ask_for_them() {
+  echo "Veltrix needs these Debian packages, which are not installed: ${missing[*]}" >&2
+  echo "Ask someone who may install packages to run: apt-get install ${missing[*]}" >&2
+  exit 1
+}
+
 sudo_cmd=()
-[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-"${sudo_cmd[@]}" apt-get update
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null 2>&1 || ask_for_them
+  sudo_cmd=(sudo)
+fi
+"${sudo_cmd[@]}" apt-get update || ask_for_them
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}" ||
+  ask_for_them

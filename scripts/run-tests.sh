@@ -8,7 +8,9 @@ jobs="$(nproc)"
 
 "$root/scripts/run-fuzz.sh" "$root/build-fuzz"
 
-"$root/scripts/build.sh" "$root/build"
+# Whatever an earlier configure of build/ left in its cache, the tests and
+# benchmarks are built.
+"$root/scripts/build.sh" "$root/build" -DVELTRIX_TESTS=ON -DVELTRIX_BENCH=ON
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --timeout 120
 # The program under abuse (idle, slow, pipelined and non-reading clients,
 # endless wait blocks, a crowd of BLE devices at the chooser, SIGTERM): the
@@ -16,5 +18,5 @@ ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --timeout 120
 timeout 60 "$root/build/bin/veltrix_stress" --short
 "$root/scripts/check-package.sh" "$root/build"
 
-"$root/scripts/build.sh" "$root/build-asan" -DVELTRIX_SANITIZE=ON -DVELTRIX_BENCH=OFF
+"$root/scripts/build.sh" "$root/build-asan" -DVELTRIX_SANITIZE=ON -DVELTRIX_TESTS=ON -DVELTRIX_BENCH=OFF
 ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout 240

@@ -65,9 +65,12 @@ void Event_Close() {
 bool Event_UnhandledException(const std::exception_ptr& e) {
   platform::MessageDialog dialog;
   dialog.message = Foreign::Foreign("Oops - Unhandled Exception");
-  // C++ exceptions carry no stack, so the explanation ends with the support sentence.
-  dialog.explanation =
-      MessageOf(e) + "\n\n" + Foreign::Foreign("Please send this information to %1.", {config::kSupportEmail});
+  // C++ exceptions carry no stack, so the explanation ends with the support
+  // sentence, and with the message alone when the build names no address.
+  dialog.explanation = MessageOf(e);
+  const std::string support = config::kSupportEmail;
+  if (!support.empty())
+    dialog.explanation += "\n\n" + Foreign::Foreign("Please send this information to %1.", {support});
   dialog.actionCaption = Foreign::Foreign("Quit");
   dialog.cancelCaption = Foreign::Foreign("Continue");
   dialog.title = "Veltrix";

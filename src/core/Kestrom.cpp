@@ -1,5 +1,9 @@
 #include "core/Kestrom.h"
 
+#include <QUrl>
+#include <algorithm>
+#include <cctype>
+
 #include "core/Foreign.h"
 #include "platform/folders.h"
 
@@ -10,6 +14,14 @@ const char* const kTitle = "Veltrix";
 
 void Tell(const std::string& text, const std::string& detail) {
   Foreign::Say(Foreign::Foreign(text, {detail}), 0, kTitle);
+}
+
+bool HasScheme(const std::string& address) {
+  const size_t colon = address.find(':');
+  if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(address[0]))) return false;
+  return std::all_of(address.begin(), address.begin() + colon, [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+  });
 }
 
 }  // namespace
@@ -57,6 +69,21 @@ std::filesystem::path NamedFolder(const std::string& name, const std::string& fi
 
 std::filesystem::path LanguagesFolder(const std::string& file, bool showErrors) {
   return NamedFolder("languages", file, showErrors);
+}
+
+std::string PageAddress(const std::string& address) {
+  if (address.empty() || HasScheme(address)) return address;
+  const size_t hash = address.find('#');
+  const std::filesystem::path folder = ApplicationFolder();
+  if (folder.empty()) return {};
+  const std::filesystem::path page = folder / address.substr(0, hash);
+  if (!platform::Exists(page)) {
+    Tell("File does not exist", platform::AbsolutePath(page));
+    return {};
+  }
+  QUrl url = QUrl::fromLocalFile(QString::fromStdString(platform::AbsolutePath(page)));
+  if (hash != std::string::npos) url.setFragment(QString::fromStdString(address.substr(hash + 1)));
+  return url.toString(QUrl::FullyEncoded).toStdString();
 }
 
 }  // namespace Kestrom

@@ -19,5 +19,10 @@ std::filesystem::path IniFileFolder();
 // file is not empty; showErrors says why when one is missing.
 std::filesystem::path NamedFolder(const std::string& name, const std::string& file, bool showErrors);
 std::filesystem::path LanguagesFolder(const std::string& file, bool showErrors);
+// What the system is asked to open for an address of the build configuration:
+// one with a scheme ("https:") as it stands; any other names a page of the
+// data folder and becomes its file:// address, its "#part" kept. Empty, and
+// says so, when that page is missing.
+std::string PageAddress(const std::string& address);
 
 }  // namespace Kestrom

@@ -141,6 +141,8 @@ class winMain : public QWidget {
   QComboBox* VisiblePortControl() const;
   void SetTitleFromPort();
   void ShowVersion();
+  // Opens an address of the build configuration (Kestrom::PageAddress).
+  static void OpenPage(const char* address);
   void ReportServerPortInUse(int port);
 
   int reportedBusyPort_ = 0;  // the port whose "in use" message was shown last

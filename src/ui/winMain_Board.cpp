@@ -13,6 +13,7 @@
 #include "core/AutoSizePushButton.h"
 #include "core/BoardCatalogue.h"
 #include "core/Foreign.h"
+#include "core/Kestrom.h"
 #include "core/LinkLabel.h"
 #include "core/Utility.h"
 #include "platform/serial_port.h"
@@ -109,10 +110,15 @@ void winMain::lnkRefresh_Action() {
 
 void winMain::btnTest_Action() { winTest::instance().ShowModal(); }
 
-void winMain::btnHelp_Action() { platform::OpenWithSystem(config::kHelpUrl); }
+void winMain::OpenPage(const char* address) {
+  const std::string page = Kestrom::PageAddress(address);
+  if (!page.empty()) platform::OpenWithSystem(page);
+}
+
+void winMain::btnHelp_Action() { OpenPage(config::kHelpAddress); }
 
 bool winMain::lblVersion_MouseDown(int, int) {
-  platform::OpenWithSystem(config::kProductUrl);
+  OpenPage(config::kProductAddress);
   return false;
 }
 

@@ -3,7 +3,6 @@
 
 #include "config.h"
 #include "core/Foreign.h"
-#include "platform/shell.h"
 #include "ui/HardwareScan.h"
 #include "ui/winMain.h"
 
@@ -30,4 +29,4 @@ bool winMain::CharIsAlphaNumeric(const std::string& c, const std::string& extra)
   return HardwareScan::IsDeviceNameCharacter(c, extra);
 }
 
-void winMain::lnkBLED112_Action() { platform::OpenWithSystem(config::kBled112Url); }
+void winMain::lnkBLED112_Action() { OpenPage(config::kBled112Address); }

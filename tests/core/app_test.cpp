@@ -115,8 +115,10 @@ TEST_F(CoreApp, UnhandledExceptionOffersQuitAndContinue) {
   ASSERT_EQ(dialogs_.shown.size(), 1u);
   const platform::MessageDialog& shown = dialogs_.shown[0];
   EXPECT_EQ(shown.message, "Oops - Unhandled Exception");
+  // The build chooses the address; with none, no sentence asks to write to it.
+  const std::string support = config::kSupportEmail;
   EXPECT_EQ(shown.explanation,
-            std::string("disk on fire\n\nPlease send this information to ") + config::kSupportEmail + ".");
+            support.empty() ? "disk on fire" : "disk on fire\n\nPlease send this information to " + support + ".");
   EXPECT_EQ(shown.actionCaption, "Quit");
   EXPECT_EQ(shown.cancelCaption, "Continue");
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QPixmap>
+#include <QUrl>
 
 #include "core/Earth.h"
 #include "core/Foreign.h"
@@ -31,6 +32,37 @@ TEST(CoreFolders, MissingPartsAreReportedOnlyWhenAsked) {
   EXPECT_EQ(dialogs.shown[0].message, "Application subfolder does not exist\r\n\r\n" + folder);
   EXPECT_EQ(dialogs.shown[0].title, "Veltrix");
   EXPECT_EQ(dialogs.shown[1].message.substr(0, 19), "File does not exist");
+}
+
+// The build's addresses: a web address stands, a page of the data folder
+// becomes its file:// address with its part, a missing page is said.
+TEST(CoreFolders, PageAddresses) {
+  sim::DialogRecorder dialogs;
+  const std::string french =
+      QUrl::fromLocalFile(QString::fromStdString(platform::AbsolutePath(platform::ExecutableFolder() / "languages" /
+                                                                        "French-Français.po")))
+          .toString(QUrl::FullyEncoded)
+          .toStdString();
+  const struct {
+    const char* why;
+    std::string address, want;
+  } kCases[] = {
+      {"a web address stands", "https://example.org/help.html#bled112", "https://example.org/help.html#bled112"},
+      {"so does any scheme", "mailto:someone@example.org", "mailto:someone@example.org"},
+      {"a page of the data folder", "languages/French-Français.po", french},
+      {"its part follows", "languages/French-Français.po#top", french + "#top"},
+      {"no address, nothing to open", "", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(Kestrom::PageAddress(c.address), c.want);
+  }
+  EXPECT_TRUE(dialogs.shown.empty());
+
+  EXPECT_EQ(Kestrom::PageAddress("help/missing.html#part"), "");
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].message,
+            "File does not exist\r\n\r\n" + platform::AbsolutePath(platform::ExecutableFolder() / "help/missing.html"));
 }
 
 TEST(CoreFolders, IdentityAndSettingsFolder) {

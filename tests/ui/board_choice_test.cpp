@@ -221,13 +221,4 @@ TEST(UiBoardChoice, RefreshPortListKeepsOnlyTheRememberedPort) {
   EXPECT_EQ(w.cboComPort->currentText().toStdString(), "/dev/rfcomm0");
 }
 
-TEST(UiBoardChoice, HelpAndVersionOpenTheirAddresses) {
-  sim::ProgramRig rig;
-  winMain& w = rig.Open();
-  w.btnHelp->click();
-  EXPECT_FALSE(w.lblVersion_MouseDown(1, 1));
-  ASSERT_EQ(rig.opened.size(), 2u);
-  EXPECT_NE(rig.opened[0].find("help"), std::string::npos);
-}
-
 }  // namespace

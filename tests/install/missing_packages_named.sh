@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# A user who is not root and has no sudo, or a sudo that refuses, gets the
+# names of the missing packages, and nothing installs them.
+#   missing_packages_named.sh INSTALL_MISSING
+set -euo pipefail
+script="$1"
+absent=veltrix-test-package-nobody-has
+
+fail() {
+  echo "missing_packages_named: $*" >&2
+  exit 1
+}
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+chmod 755 "$work"
+mkdir "$work/bin"
+# What the script runs, and an apt-get that tells when it is called.
+for tool in bash dpkg-query grep id; do ln -s "$(command -v "$tool")" "$work/bin/$tool"; done
+printf '#!/bin/sh\necho "apt-get was called"\n' >"$work/bin/apt-get"
+cp "$script" "$work/install-missing.sh"
+chmod 755 "$work/bin/apt-get" "$work/install-missing.sh"
+
+run_as=()
+if [ "$(id -u)" -eq 0 ]; then
+  run_as=("$(command -v setpriv)" --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
+fi
+for sudo in none refusing; do
+  if [ "$sudo" = refusing ]; then
+    printf '#!/bin/sh\necho "you may not use sudo" >&2\nexit 1\n' >"$work/bin/sudo"
+    chmod 755 "$work/bin/sudo"
+  fi
+  said="$(cd "$work" && "${run_as[@]}" /usr/bin/env PATH="$work/bin" "$work/install-missing.sh" "$absent" bash 2>&1)" &&
+    fail "with sudo $sudo it succeeded: $said"
+  grep -q "$absent" <<<"$said" || fail "with sudo $sudo the message does not name $absent: $said"
+  grep -qw bash <<<"$said" && fail "with sudo $sudo the message names bash, which is installed: $said"
+  grep -q "apt-get was called" <<<"$said" && fail "with sudo $sudo apt-get was called: $said"
+done
+echo "missing_packages_named: the missing package was named, nothing was installed"
