@@ -5,11 +5,12 @@
 #   setup-deps.sh program   only what building and running the program need
 set -euo pipefail
 
-# Building the program and running it. (It opens its help page and the
-# Scratch projects with the desktop's xdg-open, which every desktop has.)
+# Building the program and running it; it opens its help page and the
+# Scratch projects with xdg-open, which a minimal system may lack.
 program=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-serialport-dev libhidapi-dev zlib1g-dev libminizip-dev libboost-context-dev
+  xdg-utils
 )
 # The rest: GoogleTest and Google Benchmark; msgfmt checks the language files
 # and unzip the project files; zip makes a fuzzing seed; curl polls the
