@@ -3,24 +3,22 @@
 #include <bit>
 #include <cmath>
 
+#include "boards/mindstorms/byte_order.h"
+
 namespace EV3 {
 namespace {
 
 constexpr size_t kLengthFieldSize = 2;
 
-uint16_t U16At(std::string_view bytes, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
-}
-
 }  // namespace
 
 Take TakeReply(std::string& rx, uint16_t counter, std::string& reply) {
   if (rx.size() < kLengthFieldSize) return Take::NeedMore;
-  const size_t size = kLengthFieldSize + U16At(rx, 0);
+  const size_t size = kLengthFieldSize + Mindstorms::GetU16le(rx, 0);
   if (rx.size() < size) return Take::NeedMore;
   std::string taken = rx.substr(0, size);
   rx.erase(0, size);
-  if (taken.size() < kReplyCounterAt + 2 || U16At(taken, kReplyCounterAt) != counter) return Take::Other;
+  if (taken.size() < kReplyCounterAt + 2 || Mindstorms::GetU16le(taken, kReplyCounterAt) != counter) return Take::Other;
   reply = std::move(taken);
   return Take::Reply;
 }

@@ -2,19 +2,15 @@
 
 #include <algorithm>
 
+#include "boards/mindstorms/byte_order.h"
+
 namespace nxt {
 namespace {
 
+using Mindstorms::GetU16le;
+using Mindstorms::PutU16le;
+
 void PutU8(std::string& out, uint32_t v) { out += static_cast<char>(v & 0xFF); }
-
-void PutU16le(std::string& out, uint32_t v) {
-  out += static_cast<char>(v & 0xFF);
-  out += static_cast<char>((v >> 8) & 0xFF);
-}
-
-uint16_t GetU16le(std::string_view in, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(in[at]) | static_cast<uint8_t>(in[at + 1]) << 8);
-}
 
 }  // namespace
 
