@@ -1,8 +1,6 @@
 #include "core/Kestrom.h"
 
 #include <QUrl>
-#include <algorithm>
-#include <cctype>
 
 #include "core/Foreign.h"
 #include "platform/folders.h"
@@ -14,14 +12,6 @@ const char* const kTitle = "Veltrix";
 
 void Tell(const std::string& text, const std::string& detail) {
   Foreign::Say(Foreign::Foreign(text, {detail}), 0, kTitle);
-}
-
-bool HasScheme(const std::string& address) {
-  const size_t colon = address.find(':');
-  if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(address[0]))) return false;
-  return std::all_of(address.begin(), address.begin() + colon, [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
-  });
 }
 
 }  // namespace
@@ -72,7 +62,7 @@ std::filesystem::path LanguagesFolder(const std::string& file, bool showErrors) 
 }
 
 std::string PageAddress(const std::string& address) {
-  if (address.empty() || HasScheme(address)) return address;
+  if (address.empty() || !QUrl(QString::fromStdString(address)).scheme().isEmpty()) return address;
   const size_t hash = address.find('#');
   const std::filesystem::path folder = ApplicationFolder();
   if (folder.empty()) return {};
