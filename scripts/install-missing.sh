@@ -12,7 +12,11 @@ done
 
 ask_for_them() {
   echo "Veltrix needs these Debian packages, which are not installed: ${missing[*]}" >&2
-  echo "Ask someone who may install packages to run: apt-get install ${missing[*]}" >&2
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "apt-get could not install them (see above); once it can, run: apt-get install ${missing[*]}" >&2
+  else
+    echo "Ask someone who may install packages to run: apt-get install ${missing[*]}" >&2
+  fi
   exit 1
 }
 
