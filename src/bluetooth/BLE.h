@@ -71,8 +71,10 @@ bool Command(const std::string& frame, int budgetMs);
 // (for a write, given its attribute) naming that attribute, is this one's.
 bool Procedure(const std::string& frame, int budgetMs, std::optional<uint16_t> attribute = std::nullopt);
 
-// True while a wait of the current link still waits for its answer: a
-// response, or the completion of a procedure the dongle took.
+// True while a wait of the current link still waits for its answer (a
+// response, or the completion of a procedure the dongle took) and its time
+// has not run out: until that wait gives up, the dongle may still be busy
+// with its command.
 bool Waiting();
 
 // Pumps the loop until done() or the budget ends or the link closes (or a

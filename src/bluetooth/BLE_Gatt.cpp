@@ -1,4 +1,6 @@
 // The facade's connection, discovery, lookups and writes.
+#include <utility>
+
 #include "bluetooth/BLE.h"
 #include "bluetooth/ble_text.h"
 #include "platform/text.h"
@@ -25,9 +27,17 @@ int32_t Encode(uint16_t handle) { return int32_t(BLE::CurrentConnection) << 16 |
 uint8_t ConnectionOf(int32_t encoded) { return static_cast<uint8_t>(encoded >> 16); }
 uint16_t HandleOf(int32_t encoded) { return static_cast<uint16_t>(encoded & 0xFFFF); }
 
-// Ends a connection attempt that is still running; the dongle says "wrong
-// state" when there is none, which is fine here.
-void CancelConnectAttempt() { BLE::Request(bgapi::ble_cmd_gap_end_procedure_06_04(), BLE::kDisconnectBudgetMs); }
+// The dongle took a connect and still tries to reach the device: it goes on
+// trying until told to stop, and would hold a device that comes into reach
+// later for nobody.
+bool connectAttemptRunning = false;
+
+// Ends the connection attempt, if one still runs; the dongle says "wrong
+// state" when it has just ended by itself, which is fine here.
+void EndConnectAttempt() {
+  if (!std::exchange(connectAttemptRunning, false)) return;
+  BLE::Request(bgapi::ble_cmd_gap_end_procedure_06_04(), BLE::kDisconnectBudgetMs);
+}
 
 bool Discover(std::map<uint16_t, std::string>& table, const std::string& frame) {
   table.clear();
@@ -55,13 +65,19 @@ bool Connect(const std::string& macText, int32_t addressType) {
   const std::optional<bgapi::Frame> answer = BLE::Request(frame, BLE::kConnectBudgetMs);
   const std::optional<bgapi::ConnectResponse> response = answer ? bgapi::DecodeConnectResponse(*answer) : std::nullopt;
   if (!response || response->result != 0) return false;
+  connectAttemptRunning = true;
   BLE::WaitFor([] { return BLE::flgConnected; }, BLE::kConnectBudgetMs);
-  if (BLE::flgConnected) return true;
-  CancelConnectAttempt();
+  if (BLE::flgConnected) {
+    connectAttemptRunning = false;
+    return true;
+  }
+  EndConnectAttempt();
   return false;
 }
 
 void Disconnect() {
+  // Disconnect or the window's close may come while the connect still waits.
+  EndConnectAttempt();
   BLE::BLED112_Write(bgapi::ble_cmd_connection_disconnect_03_00(BLE::CurrentConnection));
   // The disconnected event clears the flag (and calls the board) inside this wait.
   BLE::WaitFor([] { return !BLE::flgConnected; }, BLE::kDisconnectBudgetMs);
@@ -71,7 +87,9 @@ void Disconnect() {
 bool IsConnected() { return BLE::flgConnected; }
 
 void WaitForRunningOperation() {
-  BLE::WaitFor([] { return !BLE::Waiting() || !BLE::flgConnected; }, BLE::kWriteBudgetMs);
+  // A write waits for the dongle's response, then for the completion: each
+  // wait ends Waiting() at its own moment, this budget only bounds the two.
+  BLE::WaitFor([] { return !BLE::Waiting() || !BLE::flgConnected; }, 2 * BLE::kWriteBudgetMs);
 }
 
 bool DiscoverCharacteristics() {

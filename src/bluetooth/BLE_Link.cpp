@@ -1,4 +1,5 @@
 // Frames in and out, and the waits for the dongle's answers.
+#include <algorithm>
 #include <deque>
 #include <list>
 #include <optional>
@@ -7,6 +8,7 @@
 #include "bluetooth/bgapi_events.h"
 #include "bluetooth/ble_text.h"
 #include "bridge/SerialLink.h"
+#include "platform/event_loop.h"
 
 namespace BLE {
 namespace {
@@ -28,7 +30,9 @@ struct AwaitedProcedure {
   unsigned link = linkNumber;
   uint8_t connection = 0;
   std::optional<uint16_t> attribute;  // a write's; none for a discovery
+  int budgetMs = 0;  // for the completion, from the dongle's response on
   bool started = false;  // the dongle took the command
+  int64_t giveUpAtMs = 0;  // once started: when its wait gives up on the completion
   std::optional<uint16_t> result;
 };
 std::list<AwaitedProcedure*> awaitedProcedures;
@@ -38,6 +42,7 @@ std::list<AwaitedProcedure*> awaitedProcedures;
 struct AwaitedResponse {
   unsigned link = linkNumber;
   uint8_t cls = 0, id = 0;
+  int64_t giveUpAtMs = 0;
   std::optional<bgapi::Frame> response;
   AwaitedProcedure* procedure = nullptr;  // the procedure the command starts, if any
 };
@@ -48,7 +53,10 @@ void ble_rsp(const bgapi::Frame& f) {
   for (AwaitedResponse* a : awaitedResponses) {
     if (a->link != linkNumber || a->response || a->cls != f.cls || a->id != f.id) continue;
     a->response = f;
-    if (a->procedure && bgapi::ResponseResult(f) == 0) a->procedure->started = true;
+    if (a->procedure && bgapi::ResponseResult(f) == 0) {
+      a->procedure->started = true;
+      a->procedure->giveUpAtMs = platform::Milliseconds() + a->procedure->budgetMs;
+    }
     // The connection a connect opens is named here, and the events that
     // follow at once already carry it.
     if (auto connect = bgapi::DecodeConnectResponse(f); connect && connect->result == 0)
@@ -181,6 +189,7 @@ std::optional<bgapi::Frame> Await(const std::string& frame, int budgetMs, Awaite
     awaited.id = bgapi::GetU8(frame, 3);
   }
   awaited.procedure = procedure;
+  awaited.giveUpAtMs = platform::Milliseconds() + budgetMs;
   Registration<AwaitedResponse> reg(awaitedResponses, awaited);
   BLED112_Write(frame);
   WaitFor([&] { return awaited.response.has_value(); }, budgetMs);
@@ -201,18 +210,23 @@ bool Procedure(const std::string& frame, int budgetMs, std::optional<uint16_t> a
   // Attribute-client commands name their connection first.
   if (frame.size() > bgapi::kHeaderSize) procedure.connection = bgapi::GetU8(frame, bgapi::kHeaderSize);
   procedure.attribute = attribute;
+  procedure.budgetMs = budgetMs;
   Registration<AwaitedProcedure> reg(awaitedProcedures, procedure);
   const std::optional<bgapi::Frame> response = Await(frame, budgetMs, &procedure);
   if (!response || bgapi::ResponseResult(*response) != 0) return false;
-  WaitFor([&] { return procedure.result.has_value() || !flgConnected; }, budgetMs);
+  // The same moment Waiting() counts to, also when this wait resumes late
+  // (a handler that ran inside it waited for the answer itself).
+  const int64_t left = procedure.giveUpAtMs - platform::Milliseconds();
+  WaitFor([&] { return procedure.result.has_value() || !flgConnected; }, static_cast<int>(std::max<int64_t>(0, left)));
   return procedure.result == 0;
 }
 
 bool Waiting() {
+  const int64_t now = platform::Milliseconds();
   for (const AwaitedResponse* a : awaitedResponses)
-    if (a->link == linkNumber && !a->response) return true;
+    if (a->link == linkNumber && !a->response && now < a->giveUpAtMs) return true;
   for (const AwaitedProcedure* p : awaitedProcedures)
-    if (p->link == linkNumber && p->started && !p->result) return true;
+    if (p->link == linkNumber && p->started && !p->result && now < p->giveUpAtMs) return true;
   return false;
 }
 

@@ -1,6 +1,7 @@
 #include "bluetooth/BleBoard.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "bluetooth/BLE.h"
 #include "bridge/BoardHost.h"
@@ -88,21 +89,22 @@ bool BleBoard::Step(uint64_t start, bool ok, const std::string& failure) {
 }
 
 void BleBoard::Fail(const std::string& text) {
-  if (Chrome::IsConnected()) {
-    // A start that failed leaves no connection behind on the dongle.
-    stopping_ = true;
-    Chrome::Disconnect();
-    stopping_ = false;
-  }
+  // The start ends with this one message: the disconnect it asks for is no
+  // news, however late the dongle tells it (a device at the edge of its
+  // range), also while the message is still open.
+  device_ = Device::kNone;
+  // A start that failed leaves no connection behind on the dongle.
+  if (Chrome::IsConnected()) Chrome::Disconnect();
   PlainMessage(text);
   PollTimer(platform::Timer::kModeOff);
   GUI_Disconnect();
 }
 
 void BleBoard::ComPort_Stop() {
-  // The user or the program's close ends the link: no news to tell.
-  stopping_ = true;
-  if (device_ == Device::kUp && traits_.lastWrites) {
+  // The user or the program's close ends the link: from here on a lost
+  // device is no news to tell.
+  const bool wasUp = std::exchange(device_, Device::kNone) == Device::kUp;
+  if (wasUp && traits_.lastWrites) {
     // A pass's write may be waiting below this call: the device gets its
     // last words once that write has its answer.
     Chrome::WaitForRunningOperation();
@@ -115,7 +117,6 @@ void BleBoard::ComPort_Stop() {
     }
   }
   Chrome::Disconnect();
-  stopping_ = false;
   GUI_Disconnect();
 }
 
@@ -148,7 +149,7 @@ void BleBoard::onDeviceDisconnected(int32_t, int32_t reason) {
   // connects, discovers or sets it up: that step then ends without a word of
   // its own. The link the program ends itself, or one left over that the
   // scan clears, is not.
-  if (device_ == Device::kNone || stopping_) return;
+  if (device_ == Device::kNone) return;
   GUI_Disconnect();
   PlainMessage("Communication with " + App::useBoard + " was disconnected \rCode: " + std::to_string(reason));
 }
@@ -161,7 +162,10 @@ void BleBoard::PollTimer_Ticked() {
 }
 
 void BleBoard::writeOutputs() {
-  if (!Chrome::IsConnected()) return;
+  // Nothing reaches the device before its set-up has ended (a robot still
+  // locked ignores what it gets): what the editor asks meanwhile stays
+  // pending for the first pass once the link stands.
+  if (device_ != Device::kUp || !Chrome::IsConnected()) return;
   if (updateInProgress) {
     SendSoon();
     return;

@@ -16,7 +16,8 @@
 //   }
 //
 // Commands never write to the device: they change the board's state, mark it
-// pending and call SendSoon(), and the next tick's output pass writes it.
+// pending and call SendSoon(), and the next tick's output pass writes it;
+// no pass runs before the board's set-up has ended and the link stands.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -107,10 +108,10 @@ class BleBoard {
   void Fail(const std::string& text);
 
   BleBoardTraits traits_;
-  // How far the device is: none (idle or scanning), being connected and set
-  // up, or the link stands. From the connect on, a lost device is news.
+  // How far the device is: none (idle or scanning, or the program ends the
+  // link), being connected and set up, or the link stands. From the connect
+  // on, a lost device is news; passes write only once the link stands.
   enum class Device { kNone, kStarting, kUp } device_ = Device::kNone;
-  bool stopping_ = false;  // the program itself ends the link
   // Counts links: each start and each end of a link begins a new one, so a
   // start that waits while its link ends (and perhaps the user's next
   // start runs meanwhile) knows that it is over.

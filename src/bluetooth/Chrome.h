@@ -54,15 +54,17 @@ std::string ScanForDevice();
 bool Connect(const std::string& macText, int32_t addressType);
 
 // Ends the connection and waits up to a second for the dongle to confirm;
-// afterwards IsConnected() is false.
+// afterwards IsConnected() is false. A connect still trying to reach the
+// device (Disconnect pressed meanwhile) is ended first.
 void Disconnect();
 
 bool IsConnected();
 
 // Waits, with the loop running, until the dongle operation running further
 // down the stack has its answer (Disconnect or the window's close may come
-// inside a pass's write, and the device takes one write at a time), at most
-// for a write's time, or until the link is gone.
+// inside a pass's write, and the device takes one write at a time), or until
+// that operation's own wait would give up (a write's response and completion
+// both), or until the link is gone.
 void WaitForRunningOperation();
 
 // Fill the two tables the lookups read: the characteristics (by value handle)

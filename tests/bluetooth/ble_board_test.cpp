@@ -4,6 +4,7 @@
 
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -326,6 +327,65 @@ TEST_F(BleBoardTest, AConnectRightAfterADisconnectDuringTheStartStartsAfresh) {
   EXPECT_EQ(dongle.CountOf(4, 3), 2);
   sim::pumpFor(200ms);
   EXPECT_TRUE(Chrome::IsConnected());
+}
+
+TEST_F(BleBoardTest, EndingTheLinkWhileTheConnectRunsEndsTheDonglesAttempt) {
+  // The device is out of reach: the dongle keeps trying to connect until told
+  // to stop, and would hold the device for nobody once it came into reach.
+  sensor.connectable = false;
+  const struct {
+    const char* why;
+    std::function<void()> end;
+  } kCases[] = {
+      {"Disconnect", [&] { rig.Disconnect(); }},
+      {"closing the window", [&] { rig.Close(); }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.why);
+    const size_t from = dongle.commands().size();
+    dongle.onCommand = [&](const sim::Bled112Sim::Command& command) {
+      if (command.Is(6, 3)) QTimer::singleShot(50, c.end);
+    };
+    ConnectToTheSensor();
+    EXPECT_FALSE(dongle.connecting());
+    const auto& sent = dongle.commands();
+    const auto connect = std::find_if(sent.begin() + from, sent.end(), [](const auto& x) { return x.Is(6, 3); });
+    EXPECT_NE(std::find_if(connect, sent.end(), [](const auto& x) { return x.Is(6, 4); }), sent.end())
+        << "the connect procedure was not ended";
+    EXPECT_TRUE(rig.dialogs.shown.empty()) << rig.dialogs.last().message;
+    EXPECT_FALSE(ComLink::flgComPortOpen);
+  }
+}
+
+TEST_F(BleBoardTest, NoPassWritesBeforeTheSetUpHasEnded) {
+  // The set-up's write is answered late; a command asks for a pass meanwhile.
+  dongle.completeWritesAfterMs = {{sensor.CccdOf(sensor.sensor), 300}};
+  dongle.onCommand = [&](const sim::Bled112Sim::Command& command) {
+    if (!command.Is(4, 5)) return;
+    QTimer::singleShot(20, [&] {
+      test.output = hex("07");
+      test.board.SendSoon();
+    });
+  };
+  bool passBeforeTheLink = false;
+  test.duringPass = [&] { passBeforeTheLink |= !ComLink::flgComPortLinkEstablished; };
+  ConnectToTheSensor();
+  ASSERT_TRUE(ComLink::flgComPortLinkEstablished);
+  // What was asked meanwhile goes out with the first pass after connecting.
+  EXPECT_TRUE(sim::pumpUntil([&] { return !sensor.writes().empty() && sensor.writes().back().data == hex("07"); }, 1s));
+  EXPECT_FALSE(passBeforeTheLink);
+}
+
+TEST_F(BleBoardTest, AFailedStartShowsOneMessageHoweverLateTheDisconnectIsTold) {
+  // The set-up fails, and the dongle tells the disconnect that the failed
+  // start asks for only after the start's wait for it, while the user still
+  // reads the failure.
+  test.setUpFailure = "Sensor set-up failed";
+  dongle.answerAfterMs = {{{3, 0}, 1500}};
+  rig.dialogs.onDialog = [](const platform::MessageDialog&) { sim::pumpFor(1s); };
+  ConnectToTheSensor();
+  sim::pumpFor(200ms);
+  EXPECT_TRUE(sim::StartEndedWith(rig, dongle, kBoard, "Sensor set-up failed"));
 }
 
 TEST_F(BleBoardTest, ALostLinkIsReportedOnce) {

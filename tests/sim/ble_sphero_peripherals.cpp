@@ -14,7 +14,8 @@ std::string Mark(SpheroBlePeripheral::Kind kind) {
 
 }  // namespace
 
-SpheroBlePeripheral::SpheroBlePeripheral(Kind kind, std::string_view macText, const std::string& name)
+SpheroBlePeripheral::SpheroBlePeripheral(Kind kind, std::string_view macText, const std::string& name,
+                                         TxPower txPowerCharacteristic)
     : BlePeripheral(macText, kRandomAddress) {
   advertisements = {Mark(kind) + (name.empty() ? "" : AdName(name))};
   AddService("1800");
@@ -22,7 +23,7 @@ SpheroBlePeripheral::SpheroBlePeripheral(Kind kind, std::string_view macText, co
   AddService(kRobotService);
   command = AddCharacteristic(kCommandUuid, kWrite | kWriteNoResponse);
   AddService(kBleService);
-  txPower = AddCharacteristic(kTxPowerUuid, kWrite);
+  if (txPowerCharacteristic == TxPower::kPresent) txPower = AddCharacteristic(kTxPowerUuid, kWrite);
   antiDos = AddCharacteristic(kAntiDosUuid, kWrite);
   wake = AddCharacteristic(kWakeUuid, kWrite);
 }
@@ -32,10 +33,14 @@ uint16_t SpheroBlePeripheral::OnWrite(uint16_t handle, const std::string& data, 
     unlocked_ = data == kUnlockText;
     return 0;
   }
+  if (handle == wake) {
+    awake_ = data == "\x01";
+    return 0;
+  }
   if (handle != command) return 0;
-  if (!unlocked_) {
+  if (!unlocked_ || !awake_) {
     ++lockedWrites_;
-    return kAttWriteNotPermitted;
+    return unlocked_ ? 0 : kAttWriteNotPermitted;
   }
   const size_t before = log_.packets().size();
   log_.Take(data);  // the program never reads an answer over BLE

@@ -2,9 +2,9 @@
 // The Sphero Ollie and BB-8 behind the pretend BLED112 dongle: their
 // advertising, their two services and the characteristics the program
 // writes. A robot takes commands only once the anti-DoS characteristic has
-// been given its unlock text; each value written to the command
-// characteristic is read as Sphero packets with the Sphero simulator's own
-// reader.
+// been given its unlock text and the wake characteristic its 1; each value
+// written to the command characteristic then is read as Sphero packets with
+// the Sphero simulator's own reader.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -29,13 +29,19 @@ class SpheroBlePeripheral : public BlePeripheral {
   static constexpr const char* kWakeUuid = "22BB746F-2BBF-7554-2D6F-726568705327";
   static constexpr const char* kUnlockText = "011i3";
 
-  // name: the complete local name it advertises after its mark; "" for none.
-  SpheroBlePeripheral(Kind kind, std::string_view macText, const std::string& name);
+  // Robots whose radio has no transmit-power characteristic exist too.
+  enum class TxPower { kPresent, kAbsent };
 
-  uint16_t command = 0, antiDos = 0, txPower = 0, wake = 0;
+  // name: the complete local name it advertises after its mark; "" for none.
+  SpheroBlePeripheral(Kind kind, std::string_view macText, const std::string& name,
+                      TxPower txPowerCharacteristic = TxPower::kPresent);
+
+  uint16_t command = 0, antiDos = 0, txPower = 0, wake = 0;  // 0: none
 
   bool unlocked() const { return unlocked_; }
-  // Command writes made before the unlock: refused, not read.
+  bool awake() const { return awake_; }
+  // Command writes made before the robot was unlocked (refused) or woken
+  // (taken, and ignored): not read.
   int lockedWrites() const { return lockedWrites_; }
   // The packets read from the command characteristic.
   const SpheroPacketLog& log() const { return log_; }
@@ -49,6 +55,7 @@ class SpheroBlePeripheral : public BlePeripheral {
 
  private:
   bool unlocked_ = false;
+  bool awake_ = false;
   int lockedWrites_ = 0;
   SpheroPacketLog log_;
 };

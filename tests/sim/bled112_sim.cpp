@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace sim {
 namespace {
@@ -104,6 +105,12 @@ void Bled112Sim::onBytes(const std::string& bytes) {
     rx_.erase(0, length);
     commands_.push_back(c);
     Take(c);
+    if (auto late = answerAfterMs.find({c.cls, c.id}); late != answerAfterMs.end() && !batch_.empty()) {
+      QTimer::singleShot(late->second, this, [this, frames = std::exchange(batch_, {})] {
+        batch_.insert(batch_.end(), frames.begin(), frames.end());
+        Flush();
+      });
+    }
     Flush();
   }
 }

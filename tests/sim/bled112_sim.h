@@ -69,8 +69,13 @@ class Bled112Sim : public PtyDevice {
   // The same for writes to these attribute handles.
   std::map<uint16_t, uint16_t> dropLinkOnWriteTo;
   // Writes with response to these attribute handles complete only after
-  // this many ms: past the program's wait, a late answer.
+  // this many ms (from the write's arrival): past the program's wait, a late
+  // answer.
   std::map<uint16_t, int> completeWritesAfterMs;
+  // What answers these commands at once (the response and the events that
+  // follow it, a disconnect's event too) goes out only after this many ms: a
+  // dongle busy with its radio, a device at the edge of its range.
+  std::map<CommandId, int> answerAfterMs;
   // Writes with response to these attribute handles end with this ATT error.
   std::map<uint16_t, uint16_t> refuseWritesTo;
   // One way the writes to an attribute go wrong, for tables of cases; it
@@ -112,6 +117,7 @@ class Bled112Sim : public PtyDevice {
   const std::vector<Command>& commands() const { return commands_; }
   int CountOf(uint8_t cls, uint8_t id) const;
   bool scanning() const { return scanning_; }
+  bool connecting() const { return connecting_; }  // a connect still tries to reach its device
   BlePeripheral* connected() const { return connected_; }
   uint8_t connection() const { return connection_; }
   int resets() const { return resets_; }

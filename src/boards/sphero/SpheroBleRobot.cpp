@@ -57,19 +57,18 @@ void SpheroBleRobot::SendPacket(const std::string& packet) {
 }
 
 std::string SpheroBleRobot::writeUnlock() {
-  // The robot ignores commands until it has its unlock text; one that did
-  // not take a write would not move, so the start ends there.
-  const struct {
-    const char* uuid;
-    std::string value;
-    const char* failure;
-  } kWrites[] = {
-      {kAntiDosUuid, config::kSpheroBleUnlock, "failed to unlock the robot"},
-      {kTxPowerUuid, std::string(1, static_cast<char>(kTxPower)), "failed to set the transmit power"},
-      {kWakeUuid, std::string(1, static_cast<char>(kWake)), "failed to wake the robot"},
-  };
-  for (const auto& w : kWrites)
-    if (!Chrome::WriteDescriptorValue(Chrome::GetDescriptor(w.uuid), w.value)) return w.failure;
+  // The robot ignores commands until it has its unlock text and has been
+  // woken: one that did not take either would not move, so the start ends
+  // there.
+  if (!Chrome::WriteDescriptorValue(Chrome::GetDescriptor(kAntiDosUuid), config::kSpheroBleUnlock))
+    return "failed to unlock the robot";
+  // The transmit power only sets the radio's range, and the robot obeys
+  // without it: one that lacks the characteristic is not written, one that
+  // refuses it still connects.
+  if (const int32_t txPower = Chrome::GetDescriptor(kTxPowerUuid); txPower >= 0)
+    Chrome::WriteDescriptorValue(txPower, std::string(1, static_cast<char>(kTxPower)));
+  if (!Chrome::WriteDescriptorValue(Chrome::GetDescriptor(kWakeUuid), std::string(1, static_cast<char>(kWake))))
+    return "failed to wake the robot";
   return "";
 }
 

@@ -5,6 +5,7 @@
 
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "boards/sphero/OllieBB8.h"
@@ -177,9 +178,14 @@ TEST_F(SpheroBle, EndingTheLinkDuringAWriteWaitsForItThenStopsTheRobot) {
   const struct {
     const char* why;
     std::function<void()> end;
+    int answerAfterMs;  // the dongle's response to the roll's write
+    int completeAfterMs;  // the write's completion, from the write on
   } kCases[] = {
-      {"Disconnect", [&] { rig.Disconnect(); }},
-      {"closing the window", [&] { rig.Close(); }},
+      {"Disconnect", [&] { rig.Disconnect(); }, 0, 300},
+      {"closing the window", [&] { rig.Close(); }, 0, 300},
+      // Both answers late, each within its own wait: the stop comes after
+      // more than one wait's time.
+      {"Disconnect, the write answered late and completed later", [&] { rig.Disconnect(); }, 800, 1600},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.why);
@@ -187,18 +193,21 @@ TEST_F(SpheroBle, EndingTheLinkDuringAWriteWaitsForItThenStopsTheRobot) {
     WaitForPackets(ollie, 1);
     ollie.log().clear();
     // The robot confirms the roll's write late; the user ends the link meanwhile.
-    dongle.completeWritesAfterMs = {{ollie.command, 300}};
+    dongle.completeWritesAfterMs = {{ollie.command, c.completeAfterMs}};
+    if (c.answerAfterMs > 0) dongle.answerAfterMs = {{{4, 5}, c.answerAfterMs}};
     bool ended = false;
     ollie.onPacket = [&](const sim::SpheroCommand&) {
       if (!std::exchange(ended, true)) QTimer::singleShot(50, c.end);
     };
     Command(Ollie::Robot(), {"setHeadingAndSpeed", "0", "200"});
-    ASSERT_TRUE(sim::pumpUntil([&] { return dongle.connected() == nullptr; }, 3s));
+    ASSERT_TRUE(sim::pumpUntil([&] { return dongle.connected() == nullptr; }, 6s));
     ASSERT_EQ(ollie.log().packets().size(), 2u);
     EXPECT_EQ(toHex(ollie.log().packetBytes()), toHex(hex("FF FF 02 30 00 05 C8 00 00 01 FF") + kStop));
-    EXPECT_GE(ollie.log().packets()[1].atMs - ollie.log().packets()[0].atMs, 250) << "after the roll's answer";
+    EXPECT_GE(ollie.log().packets()[1].atMs - ollie.log().packets()[0].atMs, c.completeAfterMs - 50)
+        << "after the roll's completion";
     ollie.onPacket = nullptr;
     dongle.completeWritesAfterMs.clear();
+    dongle.answerAfterMs.clear();
   }
 }
 
@@ -212,7 +221,7 @@ TEST_F(SpheroBle, ASetUpWriteThatFailsEndsTheStart) {
     std::string text;
   } kCases[] = {
       {"unlock refused", ollie.antiDos, Fault::kRefused, "failed to unlock the robot"},
-      {"transmit power not answered", ollie.txPower, Fault::kNotAnswered, "failed to set the transmit power"},
+      {"unlock not answered", ollie.antiDos, Fault::kNotAnswered, "failed to unlock the robot"},
       {"wake refused", ollie.wake, Fault::kRefused, "failed to wake the robot"},
       {"robot gone at the unlock", ollie.antiDos, Fault::kDeviceGone, kLost},
       {"robot gone at the transmit power", ollie.txPower, Fault::kDeviceGone, kLost},
@@ -225,6 +234,51 @@ TEST_F(SpheroBle, ASetUpWriteThatFailsEndsTheStart) {
     rig.Connect("Ollie", dongle.slavePath());
     EXPECT_TRUE(sim::StartEndedWith(rig, dongle, "Ollie", c.text));
   }
+}
+
+TEST_F(SpheroBle, TheTransmitPowerIsNotNeededToConnect) {
+  // A robot whose radio has no transmit-power characteristic, and robots
+  // that refuse the write or leave it unanswered: the power only sets the
+  // radio's range.
+  sim::SpheroBlePeripheral bare(SpheroBlePeripheral::Kind::Ollie, "68:86:E7:00:00:02", "2B-0002",
+                                SpheroBlePeripheral::TxPower::kAbsent);
+  dongle.Add(bare);
+  using Fault = sim::Bled112Sim::WriteFault;
+  const struct {
+    const char* why;
+    SpheroBlePeripheral& robot;
+    std::optional<Fault> fault;
+  } kCases[] = {
+      {"no such characteristic", bare, std::nullopt},
+      {"the write refused", ollie, Fault::kRefused},
+      {"the write not answered", ollie, Fault::kNotAnswered},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.why);
+    if (c.fault) dongle.FaultWritesTo(c.robot.txPower, *c.fault);
+    c.robot.log().clear();
+    sim::ChooserAnswer answer(spherotest::RowOf(c.robot.macText(), 3));
+    rig.Connect("Ollie", dongle.slavePath());
+    EXPECT_EQ(rig.StatusText(), "Connected with Ollie (" + c.robot.macText() + ")");
+    EXPECT_TRUE(rig.dialogs.shown.empty());
+    EXPECT_TRUE(c.robot.unlocked() && c.robot.awake());
+    EXPECT_EQ(WaitForPackets(c.robot, 1), toHex(kStop));
+    rig.Disconnect();
+  }
+}
+
+TEST_F(SpheroBle, ACommandSentDuringTheSetUpGoesOutOnceTheRobotIsReady) {
+  // The unlock's answer comes late; the editor sends a roll while the start
+  // waits for it.
+  dongle.completeWritesAfterMs = {{ollie.antiDos, 300}};
+  dongle.onCommand = [&](const sim::Bled112Sim::Command& c) {
+    if (c.Is(4, 5) && dongle.CountOf(4, 5) == 1)
+      QTimer::singleShot(20, [&] { Command(Ollie::Robot(), {"setHeadingAndSpeed", "90", "100"}); });
+  };
+  Connect("Ollie", ollie);
+  // The newest packet replaced the stop, and went out once the robot could take it.
+  EXPECT_EQ(WaitForPackets(ollie, 1), toHex(hex("FF FF 02 30 00 05 64 00 5A 01 09")));
+  EXPECT_EQ(ollie.lockedWrites(), 0);
 }
 
 TEST_F(SpheroBle, ClosingTheProgramStopsTheRobot) {
