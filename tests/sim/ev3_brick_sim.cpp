@@ -90,6 +90,7 @@ void Ev3BrickSim::onBytes(const std::string& bytes) {
     if (inbox_.size() < 2 + length) return;  // the rest is still on its way
     const std::string frame = inbox_.substr(0, 2 + length);
     inbox_.erase(0, 2 + length);
+    if (onFrame) onFrame(frame);
     Run(frame);
   }
 }

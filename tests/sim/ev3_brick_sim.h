@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ class Ev3BrickSim : public PtyDevice {
   // By the first opcode of a command: its next reply waits this long, once
   // (an answer that comes after the program gave up waiting for it).
   std::map<int, int> lateOnceMs;
+  // Runs as each whole command arrives, before the brick runs and answers
+  // it: the program waits for the answer meanwhile.
+  std::function<void(const std::string& frame)> onFrame;
 
   // --- What the brick was told ---
   struct Motor {

@@ -45,6 +45,10 @@ inline std::array<int32_t, 4> Sensor_I2C{};
 inline std::array<float, 4> Sensor_Value{};
 inline std::array<bool, 4> Sensor_Initialised{};
 inline std::array<std::string, 4> Sensor_EV3Name;
+inline std::array<int64_t, 4> Sensor_LastReadingMs{};  // when the port last gave a reading
+// An HT sensor whose transfers fail keeps its last value this long after
+// its last reading (a loose plug), then reads as a sensor that is not there.
+constexpr int64_t kHtValueLifeMs = 1000;
 inline float Battery = 0;  // what a battery read gives when the brick does not answer
 
 // --- Poll tick ---
@@ -112,15 +116,22 @@ void Actual_SendMindstormsRunScreen();
 void Actual_SendKeepAlive();
 
 // Sensors.
+// A new name starts the port afresh: value 0 and no device name until it
+// reads again, so that no value of the sensor set up before is taken for
+// the new one's.
 void EV3_SetSensorStringToType(int32_t port, const std::string& name);
 // A port's reading, or kNoReading when the port gave none (no answer, or no
 // number): its device counts as gone. Nothing when an HT sensor's transfer
-// failed: the port keeps its sensor and its last value, and the next tick
-// asks again, so that one bad transfer does not lose the sensor.
+// failed: the port keeps its set-up and, for a while (kHtValueLifeMs), its
+// last value, and the next tick asks again, so that one bad transfer does
+// not lose the sensor.
 std::optional<float> EV3_ProcessSensor(int32_t port, int32_t type, int32_t mode);
 std::optional<float> EV3_ProcessI2C(int32_t port);
 std::string EV3_GetSensorName(int32_t port);
 float EV3_GetBattery(float fallback);
+// Forgets what the port found: its value and its device's name, until it
+// reads again; its set-up stays.
+void EV3_ForgetReading(int32_t port);
 void EV3_ClearSensorName(int32_t port);
 int32_t Math_Round(double x);
 

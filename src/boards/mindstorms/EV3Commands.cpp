@@ -34,7 +34,7 @@ void SendMotorControl_Steps(const std::string& jobId, int32_t port, int32_t dire
   // is listed from the request on. A closed port drops the queue at the next
   // connect: a block listed then would wait for a move that never comes.
   if (ComLink::flgComPortOpen) BusyList::Add(jobId);
-  Send("MotorControl_Steps",
+  Send(Mindstorms::kStepsEntry,
        Mindstorms::Qstr(jobId) + Mindstorms::Qint(port) + Mindstorms::Qint(direction) + Mindstorms::Qint(degrees));
 }
 

@@ -60,6 +60,9 @@ bool Named(int32_t port, const char* name) {
 
 void EV3_SetSensorStringToType(int32_t port, const std::string& name) {
   const auto p = static_cast<size_t>(port);
+  // A script may set the same sensor up again and again: only a change
+  // starts afresh.
+  if (!platform::TextEquals(Sensor_ScratchName[p], name)) EV3_ForgetReading(port);
   Sensor_ScratchName[p] = name;
   const SensorSetup s = SensorStringToType(name);
   Sensor_Type[p] = s.type;
@@ -103,11 +106,16 @@ float EV3_GetBattery(float fallback) {
   return *volts;
 }
 
-void EV3_ClearSensorName(int32_t port) {
+void EV3_ForgetReading(int32_t port) {
   const auto p = static_cast<size_t>(port);
   Sensor_Initialised[p] = false;
   Sensor_EV3Name[p] = "NONE";
-  Sensor_ScratchName[p] = "NONE";
+  Sensor_Value[p] = 0;
+}
+
+void EV3_ClearSensorName(int32_t port) {
+  EV3_ForgetReading(port);
+  Sensor_ScratchName[static_cast<size_t>(port)] = "NONE";
 }
 
 int32_t Math_Round(double x) { return platform::ToInt32(std::floor(x + 0.5)); }

@@ -26,9 +26,20 @@ std::string PanelBlock(size_t port) {
 // False when the link went during the port's exchanges.
 bool ReadPort(size_t i) {
   const auto port = static_cast<int32_t>(i);
+  // The editor's requests run inside the exchanges' waits: an answer that
+  // comes after the port was set up anew is the former sensor's.
+  const std::string setUp = Sensor_ScratchName[i];
+  const auto setUpChanged = [&] { return !platform::TextEquals(Sensor_ScratchName[i], setUp); };
   const std::optional<float> reading = EV3_ProcessSensor(port, Sensor_Type[i], Sensor_Mode[i]);
   if (!LinkStands()) return false;
-  if (!reading) return true;  // an HT sensor's transfer failed: as it was, and asked again next tick
+  if (setUpChanged()) return true;
+  if (!reading) {
+    // An HT sensor's transfer failed: its set-up stays and the next tick
+    // asks again. A loose plug keeps the last value for a moment; a sensor
+    // unplugged, or a brick that runs no transfer, reads as no sensor.
+    if (platform::Milliseconds() - Sensor_LastReadingMs[i] >= kHtValueLifeMs) EV3_ForgetReading(port);
+    return true;
+  }
   const float x = *reading;
   if (x == kNoReading) {
     if (Sensor_Initialised[i]) EV3_ClearSensorName(port);
@@ -36,11 +47,14 @@ bool ReadPort(size_t i) {
     return true;
   }
   if (!Sensor_Initialised[i]) {
-    Sensor_Initialised[i] = true;
-    Sensor_EV3Name[i] = Trimmed(EV3_GetSensorName(port));
+    const std::string name = Trimmed(EV3_GetSensorName(port));
     if (!LinkStands()) return false;
+    if (setUpChanged()) return true;
+    Sensor_Initialised[i] = true;
+    Sensor_EV3Name[i] = name;
   }
   Sensor_Value[i] = x;
+  Sensor_LastReadingMs[i] = platform::Milliseconds();
   return true;
 }
 

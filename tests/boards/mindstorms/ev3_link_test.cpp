@@ -183,11 +183,12 @@ TEST_F(Ev3Link, SensorsAreReadNamedAndForgotten) {
   brick.deviceName[1] = "US-DIST-CM";
   ConnectAndSettle();
   Request("/setupSensor/sensor2/EV3 Ultrasonic -cm");
+  const int names = brick.nameReads[1];  // the set-up forgot what the port found before
   NextSensorTick();
   NextSensorTick();
   EXPECT_NE(rig.LiveText().find("Sensor2 \t12\n   - US-DIST-CM\n"), std::string::npos) << rig.LiveText();
   EXPECT_NE(Request("/poll").find("sensor2 12\r\n"), std::string::npos);
-  EXPECT_EQ(brick.nameReads[1], 1);  // fetched once
+  EXPECT_EQ(brick.nameReads[1], names + 1);  // fetched once
 
   brick.siValue[1] = std::numeric_limits<float>::infinity();
   NextSensorTick();
@@ -196,10 +197,10 @@ TEST_F(Ev3Link, SensorsAreReadNamedAndForgotten) {
   brick.siValue[1] = 3.0f;
   NextSensorTick();
   NextSensorTick();
-  EXPECT_EQ(brick.nameReads[1], 2);  // back again: asked anew
+  EXPECT_EQ(brick.nameReads[1], names + 2);  // back again: asked anew
 }
 
-TEST_F(Ev3Link, HtSensorKeepsItsSetUpAndValueThroughATransferThatFails) {
+TEST_F(Ev3Link, HtSensorKeepsItsSetUpThroughTransfersThatFail) {
   brick.i2cRegisters[0][0x42] = 0x5a;
   brick.i2cRegisters[0][0x43] = 0x01;
   brick.deviceName[0] = "HT-COMPASS";
@@ -208,37 +209,86 @@ TEST_F(Ev3Link, HtSensorKeepsItsSetUpAndValueThroughATransferThatFails) {
   NextSensorTick();
   NextSensorTick();
   EXPECT_NE(Request("/poll").find("sensor1 181\r\n"), std::string::npos);
+  const auto compassKept = [] { return EV3::Sensor_ScratchName[0] == "HT Compass (MS1034)"; };
 
   // A loose plug: one transfer fails, and the sensor turns meanwhile. The
   // port keeps its sensor and its value, and the next tick reads the new one.
-  const struct {
-    const char* why;
-    std::function<void()> fault;
-    uint8_t register42;
-    float want;
-  } kCases[] = {
-      {"an error reply", [&] { brick.i2cFailuresToCome = 1; }, 0x10, 33},
-      {"an answer that comes after the wait gave up", [&] { brick.lateOnceMs[0xC1] = 5500; }, 0x20, 65},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.why);
-    NextSensorTick();  // what follows meets the port's next transfer
-    const float before = EV3::Sensor_Value[0];
-    c.fault();
-    brick.i2cRegisters[0][0x42] = c.register42;
-    const int transfers = brick.i2cTransfers;
-    bool lost = false;
-    ASSERT_TRUE(pumpUntil(
-        [&] {
-          if (EV3::Sensor_Value[0] != before && EV3::Sensor_Value[0] != c.want) lost = true;
-          if (EV3::Sensor_EV3Name[0] != "HT-COMPASS") lost = true;
-          return EV3::Sensor_Value[0] == c.want;
-        },
-        9s));
-    EXPECT_FALSE(lost);
-    EXPECT_GT(brick.i2cTransfers, transfers + 2);  // the failed one, then a whole reading
-  }
+  NextSensorTick();  // what follows meets the port's next transfer
+  brick.i2cFailuresToCome = 1;
+  brick.i2cRegisters[0][0x42] = 0x10;
+  bool lost = false;
+  ASSERT_TRUE(pumpUntil(
+      [&] {
+        if (EV3::Sensor_Value[0] != 181 && EV3::Sensor_Value[0] != 33) lost = true;
+        if (EV3::Sensor_EV3Name[0] != "HT-COMPASS") lost = true;
+        return EV3::Sensor_Value[0] == 33;
+      },
+      2s));
+  EXPECT_FALSE(lost);
+
+  // Unplugged: every transfer fails. The last value stands about a second,
+  // then the port reads as no sensor, and goes on asking with its set-up.
+  brick.i2cFails = true;
+  NextSensorTick();
+  EXPECT_EQ(EV3::Sensor_Value[0], 33) << "a moment after the last reading";
+  ASSERT_TRUE(pumpUntil([] { return EV3::Sensor_Value[0] == 0; }, 3s));
+  EXPECT_EQ(EV3::Sensor_EV3Name[0], "NONE");
+  EXPECT_TRUE(compassKept());
+  EXPECT_NE(Request("/poll").find("sensor1 0\r\n"), std::string::npos);
+  const int transfers = brick.i2cTransfers;
+  NextSensorTick();
+  EXPECT_GT(brick.i2cTransfers, transfers);
+
+  // Plugged in again: its value and its name come back.
+  brick.i2cFails = false;
+  ASSERT_TRUE(pumpUntil([] { return EV3::Sensor_Value[0] == 33 && EV3::Sensor_EV3Name[0] == "HT-COMPASS"; }, 2s));
+
+  // A transfer whose answer comes only after the wait gave up (5 s): the
+  // value is older than a second by then and goes; the next one reads it.
+  NextSensorTick();
+  brick.lateOnceMs[0xC1] = 5500;
+  brick.i2cRegisters[0][0x42] = 0x20;
+  ASSERT_TRUE(pumpUntil([] { return EV3::Sensor_Value[0] == 0; }, 7s));
+  EXPECT_TRUE(compassKept());
+  ASSERT_TRUE(pumpUntil([] { return EV3::Sensor_Value[0] == 65; }, 3s));
   EXPECT_NE(rig.LiveText().find("Sensor1 \t65\n   - HT-COMPASS\n"), std::string::npos) << rig.LiveText();
+}
+
+TEST_F(Ev3Link, ANewSetUpStartsThePortAfresh) {
+  brick.siValue[1] = 40.0f;
+  brick.deviceName[1] = "US-DIST-CM";
+  brick.i2cFails = true;  // no HT sensor is plugged in
+  ConnectAndSettle();
+  Request("/setupSensor/sensor2/EV3 Ultrasonic -cm");
+  NextSensorTick();
+  NextSensorTick();
+  ASSERT_NE(Request("/poll").find("sensor2 40\r\n"), std::string::npos);
+  // A script that sets the same sensor up again keeps its reading.
+  Request("/setupSensor/sensor2/EV3 ultrasonic -CM");
+  EXPECT_NE(Request("/poll").find("sensor2 40\r\n"), std::string::npos);
+
+  // The port is set up for an HT compass while its read of the ultrasonic
+  // sensor waits for the brick's answer: no value of the ultrasonic sensor
+  // is the compass's.
+  bool changed = false;
+  brick.onFrame = [&](const std::string& frame) {
+    const bool readsPort2 = frame.size() > 9 && static_cast<uint8_t>(frame[7]) == 0x9D && frame[9] == 1;
+    if (changed || !readsPort2) return;
+    changed = true;
+    Request("/setupSensor/sensor2/HT Compass (MS1034)");
+  };
+  ASSERT_TRUE(pumpUntil([&] { return changed; }, 2s));
+  const int transfers = brick.i2cTransfers;
+  bool stale = false;
+  pumpUntil(
+      [&] {
+        stale |= Request("/poll").find("sensor2 0\r\n") == std::string::npos;
+        return false;
+      },
+      1500ms);
+  EXPECT_FALSE(stale) << Request("/poll");
+  EXPECT_NE(rig.LiveText().find("Sensor2 \t0\n   - NONE\n"), std::string::npos) << rig.LiveText();
+  EXPECT_GT(brick.i2cTransfers, transfers) << "the port asks the compass";
 }
 
 TEST_F(Ev3Link, ALateAnswerIsNeverTakenForTheNextRequests) {
