@@ -11,20 +11,12 @@ fail() {
   exit 1
 }
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-chmod 755 "$work"
-mkdir "$work/bin"
+# shellcheck source=install_rig.sh
+. "$(dirname "$0")/install_rig.sh"
 # What the script runs, and an apt-get that tells when it is called.
-for tool in bash dpkg-query grep id; do ln -s "$(command -v "$tool")" "$work/bin/$tool"; done
+install_rig "$script" bash dpkg-query grep id
 printf '#!/bin/sh\necho "apt-get was called"\n' >"$work/bin/apt-get"
-cp "$script" "$work/install-missing.sh"
-chmod 755 "$work/bin/apt-get" "$work/install-missing.sh"
-
-run_as=()
-if [ "$(id -u)" -eq 0 ]; then
-  run_as=("$(command -v setpriv)" --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
-fi
+chmod 755 "$work/bin/apt-get"
 for sudo in none refusing; do
   if [ "$sudo" = refusing ]; then
     printf '#!/bin/sh\necho "you may not use sudo" >&2\nexit 1\n' >"$work/bin/sudo"
