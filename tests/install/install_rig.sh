@@ -1,6 +1,14 @@
 # Sourced by the installer's tests: a folder of its own with the installer
-# and the few tools it runs, and a way to run it as a user who is not root.
+# and the few tools it runs, a way to run it as a user who is not root, a
+# package no system has, and the test's failure.
 #   install_rig SCRIPT TOOL...   sets work (the folder) and run_as
+absent=veltrix-test-package-nobody-has
+
+fail() {
+  echo "$(basename "$0" .sh): $*" >&2
+  exit 1
+}
+
 install_rig() {
   local script="$1"
   shift

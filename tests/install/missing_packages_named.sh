@@ -3,18 +3,10 @@
 # names of the missing packages, and nothing installs them.
 #   missing_packages_named.sh INSTALL_MISSING
 set -euo pipefail
-script="$1"
-absent=veltrix-test-package-nobody-has
-
-fail() {
-  echo "missing_packages_named: $*" >&2
-  exit 1
-}
-
 # shellcheck source=install_rig.sh
 . "$(dirname "$0")/install_rig.sh"
 # What the script runs, and an apt-get that tells when it is called.
-install_rig "$script" bash dpkg-query grep id
+install_rig "$1" bash dpkg-query grep id
 printf '#!/bin/sh\necho "apt-get was called"\n' >"$work/bin/apt-get"
 chmod 755 "$work/bin/apt-get"
 for sudo in none refusing; do

@@ -3,17 +3,9 @@
 # turned off in apt-get's own environment, which sudo builds afresh.
 #   unattended_through_sudo.sh INSTALL_MISSING
 set -euo pipefail
-script="$1"
-absent=veltrix-test-package-nobody-has
-
-fail() {
-  echo "unattended_through_sudo: $*" >&2
-  exit 1
-}
-
 # shellcheck source=install_rig.sh
 . "$(dirname "$0")/install_rig.sh"
-install_rig "$script" bash dpkg-query grep id env
+install_rig "$1" bash dpkg-query grep id env
 log="$work/apt-get.log"
 touch "$log"
 chmod 666 "$log"
