@@ -8,8 +8,10 @@
 #include <QPushButton>
 #include <QUrl>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
+#include "config.h"
 #include "core/AutoSizePushButton.h"
 #include "core/Earth.h"
 #include "core/Foreign.h"
@@ -41,32 +43,51 @@ TEST(UiDataFolder, ListsAndReadersFindTheSameData) {
   EXPECT_FALSE(Earth()->isNull());
 }
 
-// What the window asks the system to open: the page shipped with the program,
-// the dongle's link at its part on the dongle.
+// What the window asks the system to open is the address the build names: one
+// with a scheme as it stands, any other a page of the data folder as a file://
+// address, its part kept and found on the page. By default each is the help
+// page shipped with the program.
 TEST(UiDataFolder, HelpLinksOpenTheShippedPage) {
   sim::ProgramRig rig;
   winMain& w = rig.Open();
   rig.ChooseBoard("SBrick");
   ASSERT_FALSE(w.lnkBLED112->isHidden());
-  w.btnHelp->click();
-  EXPECT_FALSE(w.lblVersion_MouseDown(1, 1));
-  w.lnkBLED112->Action();
-  EXPECT_TRUE(rig.dialogs.shown.empty());
-
-  const std::filesystem::path page = Kestrom::ApplicationFolder() / "help" / "index.html";
-  ASSERT_TRUE(platform::Exists(page)) << page;
-  ASSERT_EQ(rig.opened.size(), 3u);
-  const char* const parts[] = {"", "", "bled112"};
-  for (size_t i = 0; i < rig.opened.size(); ++i) {
-    SCOPED_TRACE(rig.opened[i]);
-    const QUrl url(QString::fromStdString(rig.opened[i]));
-    ASSERT_TRUE(url.isLocalFile());
-    EXPECT_TRUE(std::filesystem::equivalent(url.toLocalFile().toStdString(), page));
-    EXPECT_EQ(url.fragment().toStdString(), parts[i]);
+  const struct {
+    const char* link;
+    std::string address;
+    std::function<void()> press;
+  } kLinks[] = {
+      {"help button", config::kHelpAddress, [&] { w.btnHelp->click(); }},
+      {"version label", config::kProductAddress, [&] { EXPECT_FALSE(w.lblVersion_MouseDown(1, 1)); }},
+      {"dongle link", config::kBled112Address, [&] { w.lnkBLED112->Action(); }},
+  };
+  for (const auto& link : kLinks) {
+    SCOPED_TRACE(std::string(link.link) + " to " + link.address);
+    rig.opened.clear();
+    link.press();
+    EXPECT_TRUE(rig.dialogs.shown.empty());
+    if (link.address.empty()) {
+      EXPECT_TRUE(rig.opened.empty());
+      continue;
+    }
+    ASSERT_EQ(rig.opened.size(), 1u);
+    if (!QUrl(QString::fromStdString(link.address)).scheme().isEmpty()) {
+      EXPECT_EQ(rig.opened[0], link.address);
+      continue;
+    }
+    const size_t hash = link.address.find('#');
+    const std::string part = hash == std::string::npos ? "" : link.address.substr(hash + 1);
+    const std::filesystem::path page = Kestrom::ApplicationFolder() / link.address.substr(0, hash);
+    ASSERT_TRUE(platform::Exists(page)) << page;
+    const QUrl url(QString::fromStdString(rig.opened[0]));
+    ASSERT_TRUE(url.isLocalFile()) << rig.opened[0];
+    EXPECT_TRUE(std::filesystem::equivalent(url.toLocalFile().toStdString(), page)) << rig.opened[0];
+    EXPECT_EQ(url.fragment().toStdString(), part);
+    if (part.empty()) continue;
+    std::ifstream in(page);
+    const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(html.find("id=\"" + part + "\""), std::string::npos) << page << " has no element " << part;
   }
-  std::ifstream in(page);
-  const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(html.find("id=\"bled112\""), std::string::npos);
 }
 
 }  // namespace
