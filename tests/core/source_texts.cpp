@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 
 #include "core_test_support.h"
 
@@ -216,10 +217,128 @@ std::string Joined(const std::vector<Token>& t, Range r) {
   return out;
 }
 
+bool IsWord(const std::vector<Token>& t, size_t i) { return i < t.size() && t[i].kind == Token::Word; }
+
+bool IsOneOf(const Token& token, std::initializer_list<const char*> texts) {
+  return token.kind != Token::Text && std::find(texts.begin(), texts.end(), token.text) != texts.end();
+}
+
+// A function's or a lambda's body, told by the shape of its head.
+struct Function {
+  std::string name;  // as its definition writes it, "winMain::CreateControls"; empty for a lambda
+  std::vector<std::string> parameters;  // by position; empty for an unnamed one
+  Range body;  // its braces
+};
+
+// "name (...) {" that opens a statement, not a function ("if constexpr (").
+const std::initializer_list<const char*> kControlWords = {"if", "for", "while", "switch", "catch", "constexpr"};
+
+// A lambda's "[", not a subscript's, an array's or an attribute's: what
+// stands before it ends no expression.
+bool IsLambdaStart(const std::vector<Token>& t, size_t i) {
+  if (!Is(t, i, "[") || Is(t, i + 1, "[")) return false;
+  if (i == 0) return true;
+  const Token& before = t[i - 1];
+  if (before.kind == Token::Word) return before.text == "return";
+  return before.kind == Token::Mark && !IsOneOf(before, {")", "]", "["});
+}
+
+// The names in the parameter list at open: the last word of each, before its default value.
+std::vector<std::string> Parameters(const std::vector<Token>& t, size_t open) {
+  std::vector<std::string> names;
+  for (const Range& part : Split(t, open)) {
+    const size_t end = FindTop(t, part, "=");
+    const bool named = end >= part.first + 2 && IsWord(t, end - 1) && !Is(t, end - 2, "::");
+    names.push_back(named ? t[end - 1].text : "");
+  }
+  return names;
+}
+
+// After a trailing return type, "-> std::vector<int>&", "-> decltype(...)".
+// A comma ends it: "a()->b, c{}" is no head.
+size_t AfterType(const std::vector<Token>& t, size_t k) {
+  for (; k < t.size(); ++k) {
+    if (t[k].kind == Token::Word && t[k].text == "decltype" && Is(t, k + 1, "("))
+      k = Closing(t, k + 1);
+    else if (t[k].kind != Token::Word && !IsOneOf(t[k], {"::", "<", ">", "&", "&&", "*"}))
+      return k;
+  }
+  return k;
+}
+
+// After what may stand between a head's ")" and its body: "const",
+// "noexcept(...)", "override", "mutable", "-> Type".
+size_t AfterSpecifiers(const std::vector<Token>& t, size_t k) {
+  while (k < t.size()) {
+    if (IsWord(t, k) && t[k].text == "noexcept" && Is(t, k + 1, "("))
+      k = Closing(t, k + 1) + 1;
+    else if (IsOneOf(t[k], {"const", "noexcept", "override", "final", "mutable", "constexpr", "volatile", "&", "&&"}))
+      ++k;
+    else if (Is(t, k, "->"))
+      k = AfterType(t, k + 1);
+    else
+      return k;
+  }
+  return k;
+}
+
+// After a constructor's ": member_(value), Base{value}"; the end of the
+// tokens when what follows the ":" is no such list.
+size_t AfterInitialisers(const std::vector<Token>& t, size_t k) {
+  if (!Is(t, k, ":")) return k;
+  do {
+    ++k;
+    while (IsWord(t, k) && Is(t, k + 1, "::")) k += 2;
+    if (!IsWord(t, k) || !(Is(t, k + 1, "(") || Is(t, k + 1, "{"))) return t.size();
+    k = Closing(t, k + 1) + 1;
+  } while (Is(t, k, ","));
+  return k;
+}
+
+// Every function and lambda with a body, in the order of their bodies.
+std::vector<Function> Functions(const std::vector<Token>& t) {
+  std::vector<Function> found;
+  for (size_t i = 0; i < t.size(); ++i) {
+    Function function;
+    size_t open = t.size(), k;
+    if (IsLambdaStart(t, i)) {
+      k = Closing(t, i) + 1;
+      if (Is(t, k, "(")) {
+        open = k;
+        k = Closing(t, k) + 1;
+      }
+      k = AfterSpecifiers(t, k);
+    } else if (Is(t, i, "(") && IsWord(t, i - 1) && !IsOneOf(t[i - 1], kControlWords)) {
+      size_t first = i - 1;
+      while (first >= 2 && Is(t, first - 1, "::") && IsWord(t, first - 2)) first -= 2;
+      function.name = Joined(t, {first, i});
+      open = i;
+      k = AfterInitialisers(t, AfterSpecifiers(t, Closing(t, i) + 1));
+    } else {
+      continue;
+    }
+    if (!Is(t, k, "{")) continue;
+    if (open < t.size()) function.parameters = Parameters(t, open);
+    function.body = {k, Closing(t, k)};
+    found.push_back(std::move(function));
+    i = k;  // the body may hold lambdas; the head and a constructor's initialisers hold no body
+  }
+  return found;
+}
+
+// The body of the first function named so, or none.
+Range Body(const std::vector<Function>& functions, const std::string& name) {
+  for (const Function& function : functions)
+    if (function.name == name) return function.body;
+  return {0, 0};
+}
+
 struct Reader {
   const std::vector<Token>& t;
   std::string file;
   const WayIn& way;
+  const std::vector<WayIn>& ways;
+  const std::vector<Function>& functions;
   SourceTexts& out;
 
   std::string Where(size_t i) const { return file + ":" + std::to_string(t[i].line); }
@@ -239,7 +358,41 @@ struct Reader {
       if (!t[r.first].text.empty()) out.texts.push_back({t[r.first].text, Where(r.first), &way});
       return;
     }
-    out.passedOn.push_back({Joined(t, r), Where(r.first), &way});
+    if (CallsWayIn(r)) return;
+    PassedOn passed{.expression = Joined(t, r), .where = Where(r.first), .way = &way};
+    Enclose(passed, r);
+    out.passedOn.push_back(std::move(passed));
+  }
+
+  // A call of one of the ways in, maybe wrapped in calls of one argument:
+  // "QString::fromStdString(Foreign::Foreign(...))".
+  bool CallsWayIn(Range r) const {
+    for (;;) {
+      size_t k = r.first;
+      while (IsWord(t, k) && Is(t, k + 1, "::")) k += 2;
+      if (!IsWord(t, k) || !Is(t, k + 1, "(") || Closing(t, k + 1) + 1 != r.second) return false;
+      for (const WayIn& other : ways)
+        if (other.shape == WayIn::Call && t[k].text == other.name) return true;
+      const std::vector<Range> arguments = Split(t, k + 1);
+      if (arguments.size() != 1) return false;
+      r = arguments[0];
+    }
+  }
+
+  void Enclose(PassedOn& passed, Range r) const {
+    const Function* nearest = nullptr;
+    const Function* named = nullptr;
+    for (const Function& function : functions) {
+      if (r.first <= function.body.first || function.body.second <= r.first) continue;
+      nearest = &function;  // bodies come in order, so a later one that holds r lies inside
+      if (!function.name.empty()) named = &function;
+    }
+    if (named) passed.function = named->name;
+    passed.inLambda = nearest != named;
+    if (!nearest || r.second != r.first + 1 || !IsWord(t, r.first)) return;
+    const std::vector<std::string>& parameters = nearest->parameters;
+    const auto at = std::find(parameters.begin(), parameters.end(), t[r.first].text);
+    if (at != parameters.end()) passed.parameter = static_cast<int>(at - parameters.begin());
   }
 
   void Place(const std::vector<Range>& parts, const TextPlace& place) {
@@ -297,30 +450,6 @@ struct Reader {
   }
 };
 
-// The body of the function named like "winMain::CreateControls", or none.
-Range Body(const std::vector<Token>& t, const std::string& qualified) {
-  std::vector<std::string> names;
-  for (size_t from = 0;;) {
-    const size_t colons = qualified.find("::", from);
-    names.push_back(qualified.substr(from, colons - from));
-    if (colons == std::string::npos) break;
-    from = colons + 2;
-  }
-  for (size_t i = 0; i + 2 * names.size() < t.size(); ++i) {
-    size_t k = i;
-    bool same = true;
-    for (size_t n = 0; n < names.size() && same; ++n) {
-      same = t[k].kind == Token::Word && t[k].text == names[n] && (n + 1 == names.size() || Is(t, k + 1, "::"));
-      k += n + 1 == names.size() ? 1 : 2;
-    }
-    if (!same || !Is(t, k, "(")) continue;
-    k = Closing(t, k) + 1;
-    while (k < t.size() && t[k].kind == Token::Word) ++k;  // const, override, noexcept
-    if (Is(t, k, "{")) return {k, Closing(t, k)};
-  }
-  return {0, 0};
-}
-
 }  // namespace
 
 SourceTexts ReadSourceTexts(const std::filesystem::path& root, const std::vector<WayIn>& ways) {
@@ -335,9 +464,11 @@ SourceTexts ReadSourceTexts(const std::filesystem::path& root, const std::vector
   for (const std::filesystem::path& path : files) {
     const std::vector<Token> tokens = Tokenize(ReadFile(path));
     const std::string file = std::filesystem::relative(path, root).string();
+    const std::vector<Function> functions = Functions(tokens);
     for (const WayIn& way : ways) {
-      const Range scope = way.within ? Body(tokens, way.within) : Range{0, tokens.size()};
-      Reader reader{tokens, file, way, out};
+      if (way.files && !file.starts_with(way.files)) continue;
+      const Range scope = way.within ? Body(functions, way.within) : Range{0, tokens.size()};
+      Reader reader{tokens, file, way, ways, functions, out};
       for (size_t i = scope.first; i < scope.second; ++i) reader.At(i, scope.second);
     }
   }

@@ -35,6 +35,7 @@ struct WayIn {
   const char* name;
   std::vector<TextPlace> places;  // unused for Held
   const char* within = nullptr;  // only inside this function's body ("winMain::CreateControls")
+  const char* files = nullptr;  // only in the files whose path from the root begins so ("ui/winMain")
 };
 
 struct FoundText {
@@ -44,10 +45,19 @@ struct FoundText {
 };
 
 // A place that holds no literal but an expression: a text decided elsewhere.
+// A value that is itself a call of one of the ways in is none: that way reads
+// its text.
 struct PassedOn {
   std::string expression;  // its tokens run together, "row->portLabel"
   std::string where;
   const WayIn* way;
+  // The innermost named function around it, as its definition names it
+  // ("winMain::CreateControls"); empty outside any.
+  std::string function = "";
+  bool inLambda = false;  // a lambda inside that function is nearer
+  // The expression's position among the parameters of the nearest function
+  // or lambda, when it is one of them; else -1.
+  int parameter = -1;
 };
 
 struct SourceTexts {

@@ -3,7 +3,7 @@
 // English while the rest of the window speaks the chosen language.
 #include <gtest/gtest.h>
 
-#include <map>
+#include <algorithm>
 #include <set>
 
 #include "core/Foreign.h"
@@ -14,6 +14,7 @@
 
 namespace {
 
+using coretest::TextPlace;
 using coretest::WayIn;
 
 // How texts reach Foreign::Foreign: the call itself, the functions that
@@ -45,24 +46,28 @@ const std::vector<WayIn> kWaysIn = {
     {WayIn::Held, "kHubDeniedMessage", {}},
     // The status shown again after a change of language.
     {WayIn::Held, "useComPortStatus", {}},
-    // The main window's design captions, which its translation reads.
-    {WayIn::Call, "setText", {{0}}, "winMain::CreateControls"},
-    {WayIn::Call, "SetText", {{0}}, "winMain::CreateControls"},
-    {WayIn::Call, "setTitle", {{0}}, "winMain::CreateControls"},
-    {WayIn::Call, "MakeLink", {{6}}, "winMain::CreateControls"},
+    // The main window's design captions, which its translation reads,
+    // wherever the window's code sets them.
+    {.shape = WayIn::Call, .name = "setText", .places = {{0}}, .files = "ui/winMain"},
+    {.shape = WayIn::Call, .name = "SetText", .places = {{0}}, .files = "ui/winMain"},
+    {.shape = WayIn::Call, .name = "setTitle", .places = {{0}}, .files = "ui/winMain"},
+    {.shape = WayIn::Call, .name = "MakeLink", .places = {{6}}, .files = "ui/winMain"},
 };
 
 // Expressions that stand where a text goes and carry a text from one of the
-// ways above, or a text that is no source literal.
-const std::map<std::string, std::string> kPassedOn = {
-    {"text", "the parameter of a translating function, or a text chosen among held ones"},
-    {"englishText", "Tell's parameter"},
-    {"status", "SetCommsLinkStatus's parameter"},
-    {"message", "Extract's chosen message"},
+// ways above, or a text that is no source literal. A name that a local may
+// bear anywhere counts only in the function it is met in. A parameter is none
+// of these: it counts only in a function that is itself a way in for it.
+struct Carrier {
+  std::string expression;
+  const char* why;
+  const char* within = nullptr;  // the function, as its definition names it
+};
+const std::vector<Carrier> kPassedOn = {
+    {"text", "a message chosen among held ones", "ComPort_OpenShared"},
+    {"message", "Extract's chosen message", "Extract"},
     {"messages.noMember", "Extract's rows"},
     {"messages.unreadable", "Extract's rows"},
-    {"successText", "PollLines's parameter"},
-    {"problemText", "PollLines's parameter"},
     {"texts_.pollSuccess", "SpheroBleTexts rows"},
     {"texts_.pollProblem", "SpheroBleTexts rows"},
     {"row->failureMessage", "ScanRow rows"},
@@ -77,10 +82,25 @@ const std::map<std::string, std::string> kPassedOn = {
     {"command.Problem()->text", "Note's rows"},
     {"english_", "TranslatedText's text"},
     {"englishCaptions[key]", "the window's design captions"},
-    {"english", "the template projects' block texts, checked with the templates"},
+    {"english", "the template projects' block texts, checked with the templates", "UpdateTemplateLanguage"},
     {"Kestrom::AppName()+\" - \"+Kestrom::AppDescription()+\" (\"+std::to_string(Socket->Port())+\")\"",
      "the window title, names and a number"},
 };
+
+bool Carries(const Carrier& carrier, const coretest::PassedOn& passed) {
+  return carrier.expression == passed.expression && (!carrier.within || carrier.within == passed.function);
+}
+
+// A function of kWaysIn, by its own name without its class, with a text
+// place at that parameter.
+bool TranslatesParameter(const std::string& function, int parameter) {
+  const std::string name = function.substr(function.rfind(':') + 1);
+  return std::ranges::any_of(kWaysIn, [&](const WayIn& way) {
+    return way.shape == WayIn::Call && way.name == name && std::ranges::any_of(way.places, [&](const TextPlace& place) {
+             return place.index == parameter && place.field < 0;
+           });
+  });
+}
 
 // Marks every translation of a loaded dictionary, so that the program's own
 // lookup, with all its fall-backs, tells whether it found an entry.
@@ -104,15 +124,25 @@ TEST_F(CoreTranslatedTexts, EveryWayInIsStillThere) {
 }
 
 TEST_F(CoreTranslatedTexts, EveryTextPassedOnComesFromAKnownWay) {
-  std::set<std::string> met;
+  std::set<const Carrier*> met;
   for (const coretest::PassedOn& passed : sources_.passedOn) {
-    met.insert(passed.expression);
-    EXPECT_TRUE(kPassedOn.contains(passed.expression))
-        << passed.where << " translates " << passed.expression
-        << ": add the way its texts come by to kWaysIn, and the expression to kPassedOn";
+    if (passed.parameter >= 0 && !passed.inLambda) {
+      EXPECT_TRUE(TranslatesParameter(passed.function, passed.parameter))
+          << passed.where << " translates " << passed.expression << ", a parameter of " << passed.function
+          << ": add the function to kWaysIn with a text place there";
+      continue;
+    }
+    const auto carrier = std::ranges::find_if(kPassedOn, [&](const Carrier& c) { return Carries(c, passed); });
+    if (carrier != kPassedOn.end()) {
+      met.insert(&*carrier);
+      continue;
+    }
+    ADD_FAILURE() << passed.where << " translates " << passed.expression << " in " << passed.function
+                  << ": add the way its texts come by to kWaysIn, and the expression to kPassedOn";
   }
-  for (const auto& [expression, why] : kPassedOn)
-    EXPECT_TRUE(met.contains(expression)) << expression << " (" << why << ") is no longer in the sources";
+  for (const Carrier& carrier : kPassedOn)
+    EXPECT_TRUE(met.contains(&carrier)) << carrier.expression << " (" << carrier.why << ") is no longer in "
+                                        << (carrier.within ? carrier.within : "the sources");
 }
 
 TEST_F(CoreTranslatedTexts, EveryShippedLanguageFileHasEveryText) {
