@@ -47,7 +47,7 @@ TEST(UiDataFolder, ListsAndReadersFindTheSameData) {
 // with a scheme as it stands, any other a page of the data folder as a file://
 // address, its part kept and found on the page. By default each is the help
 // page shipped with the program.
-TEST(UiDataFolder, HelpLinksOpenTheShippedPage) {
+TEST(UiDataFolder, HelpLinksOpenTheAddressesTheBuildNames) {
   sim::ProgramRig rig;
   winMain& w = rig.Open();
   rig.ChooseBoard("SBrick");
