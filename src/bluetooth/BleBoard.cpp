@@ -102,19 +102,14 @@ void BleBoard::Fail(const std::string& text) {
 
 void BleBoard::ComPort_Stop() {
   // The user or the program's close ends the link: from here on a lost
-  // device is no news to tell.
+  // device is no news to tell, and the ticks that come while the last
+  // writes wait start no pass.
   const bool wasUp = std::exchange(device_, Device::kNone) == Device::kUp;
   if (wasUp && traits_.lastWrites) {
     // A pass's write may be waiting below this call: the device gets its
     // last words once that write has its answer.
     Chrome::WaitForRunningOperation();
-    if (Chrome::IsConnected()) {
-      // Ticks keep coming while these writes wait: no pass of their own.
-      const bool inPass = updateInProgress;
-      updateInProgress = true;
-      traits_.lastWrites();
-      updateInProgress = inPass;
-    }
+    if (Chrome::IsConnected()) traits_.lastWrites();
   }
   Chrome::Disconnect();
   GUI_Disconnect();
