@@ -26,11 +26,8 @@ void ResetState() {
   ReadInProgress = false;
   OldS.clear();
   for (size_t i = 0; i < 4; ++i) {
-    Sensor_Initialised[i] = false;
+    EV3_ClearSensorName(static_cast<int32_t>(i));
     Sensor_Type[i] = 0;
-    Sensor_Value[i] = 0;
-    Sensor_EV3Name[i] = "NONE";
-    Sensor_ScratchName[i] = "NONE";
     Motor_On[i] = false;
     Motor_Dir[i] = 0;
     Motor_Power[i] = 100;
