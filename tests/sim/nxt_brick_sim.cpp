@@ -154,6 +154,7 @@ void NxtBrickSim::Take(const NxtSeen& telegram) {
   t.status = (t.type & ~kNoReplyBit) == kDirect ? Carry(t, returned) : kUnknownOpcode;
   seen_.push_back(t);
   if (!(t.type & kNoReplyBit)) Reply(t.opcode, t.status, returned);
+  if (onTelegram) onTelegram(t);
 }
 
 uint8_t NxtBrickSim::Carry(NxtSeen& t, std::string& out) {

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -60,6 +61,11 @@ class NxtBrickSim : public PtyDevice {
   int moveMsPerDegree = 1;  // how long a MotorControl22 move takes
   bool motorControlNeverReady = false;  // its moves never finish
   uint8_t refuseNextMessage = 0;  // a status: the next MESSAGEWRITE is refused with it, once
+  // Called for each telegram the brick has taken, once its state has changed
+  // and its reply (if any) has gone out, so a test can act at an exact point
+  // of an exchange. It runs inside the brick's reading: it must not pump the
+  // loop (post a timer for anything that does).
+  std::function<void(const NxtSeen&)> onTelegram;
 
   void attachUltrasonic(int port, uint8_t distanceCm);
   void attachTemperature(int port, int8_t celsius);

@@ -133,16 +133,23 @@ void ComPort_Start() {
 void ComPort_Stop() {
   PollTimer_Stop();
   BoardHost::ShowLive("");
-  // Nobody is at the controls any more: a robot must not run on.
+  // Nobody is at the controls any more: a robot must not run on. The port
+  // closes while the motors-off still holds the link, so that it is the last
+  // thing the brick gets: an exchange that waited for the link (a block's,
+  // the tick's) then finds the port closed and writes nothing.
+  bool ended = false;
   if (ComLink::flgComPortOpen)
-    OnLink([] {
-      if (ComLink::flgComPortOpen) SwitchAllMotorsOff();
+    OnLink([&ended] {
+      if (!ComLink::flgComPortOpen) return;
+      SwitchAllMotorsOff();
+      if (!ComLink::flgComPortOpen) return;
+      CloseLink();
+      ended = true;
     });
   FreeMoves();
   // A port lost meanwhile (or before, when the port's loss stops the board)
   // has been reported already.
-  if (!ComLink::flgComPortOpen) return;
-  CloseLink();
+  if (!ended) return;
   ComLink::SetCommsLinkStatus("Communication with %1 was disconnected", App::useBoard, false);
   BoardHost::ResetControls();
 }

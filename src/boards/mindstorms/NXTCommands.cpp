@@ -25,6 +25,17 @@ bool SendMessage(const std::string& message) {
   return ComPort_Read(nxt::kMessageWrite, reply) && nxt::Status(reply) == nxt::kStatusOk;
 }
 
+// One motor's state, each board's own way, and the pause the brick needs after it.
+void WriteOutputState(uint8_t i, bool on) {
+  SpWriteBuffer(nxt::SetOutputState(i, on, Motor_Power[i], Motor_Dir[i] < 0));
+  Pause(kOutputPauseTicks);
+}
+
+void WriteRunMessage(uint8_t i, bool on) {
+  SendMessage(nxt::RunMessage(i, on, Motor_Power[i], Motor_Dir[i] < 0));
+  Pause(kRunMessagePauseTicks);
+}
+
 void StartMove(const std::string& jobId, int32_t port, int32_t mode) {
   motorStepping_Port = port;
   motorStepping_Mode = mode;
@@ -70,17 +81,15 @@ void Actual_SendMotors() {
   for (uint8_t i = 0; i < 3; ++i) {
     if (!Motor_HasChanged[i]) continue;
     Motor_HasChanged[i] = false;
-    SpWriteBuffer(nxt::SetOutputState(i, Motor_On[i], Motor_Power[i], Motor_Dir[i] < 0));
-    Pause(kOutputPauseTicks);
+    WriteOutputState(i, Motor_On[i]);
   }
 }
 
 void Actual_SendMotorControl_Simple() {
-  for (int32_t i = 0; i < 3; ++i) {
+  for (uint8_t i = 0; i < 3; ++i) {
     if (!Motor_HasChanged[i]) continue;
     Motor_HasChanged[i] = false;
-    SendMessage(nxt::RunMessage(i, Motor_On[i], Motor_Power[i], Motor_Dir[i] < 0));
-    Pause(kRunMessagePauseTicks);
+    WriteRunMessage(i, Motor_On[i]);
   }
 }
 
@@ -133,14 +142,14 @@ void Actual_SendKeepAlive() {
 }
 
 void SwitchAllMotorsOff() {
-  for (size_t i = 0; i < 3; ++i) {
-    Motor_On[i] = false;
-    Motor_HasChanged[i] = true;
-  }
-  if (IsMotorControlBoard())
-    Actual_SendMotorControl_Simple();
-  else
-    Actual_SendMotors();
+  // Each motor is written off as such, not as Motor_On says: a block that
+  // comes during a pause below may switch a motor on again before the loop
+  // has reached it.
+  const auto write = IsMotorControlBoard() ? WriteRunMessage : WriteOutputState;
+  for (uint8_t i = 0; i < 3; ++i) write(i, false);
+  // What the brick has now, whatever came meanwhile.
+  Motor_On.fill(false);
+  Motor_HasChanged.fill(false);
 }
 
 void EndMove() {

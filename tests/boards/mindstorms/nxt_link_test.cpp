@@ -1,7 +1,9 @@
 // The NXT's serial link against a pretend brick: the link check, losing the
 // brick, disconnecting, and one exchange at a time.
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "boards/mindstorms/NXT.h"
 #include "boards/mindstorms/nxt_rig.h"
@@ -19,7 +21,57 @@ using nxttest::NxtRig;
 class NxtLink : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(r.brick.ok()); }
+
+  // Connects the board, runs motors A and C and presses Disconnect; `meanwhile`
+  // runs when the brick has taken the first telegram of the final motors-off
+  // (the first that stops motor A, which goes first). Gives that telegram's
+  // place in the brick's log, once whatever else was going to reach the brick
+  // has had time to.
+  std::optional<size_t> DisconnectWhileRunning(const char* board, const std::function<void()>& meanwhile) {
+    r.Connect(board);
+    if (!r.Linked()) return std::nullopt;
+    r.Request({"", "motorOn", "motor A"});
+    r.Request({"", "motorOn", "motor C"});
+    if (!sim::pumpUntil([&] { return r.brick.motor(0).running() && r.brick.motor(2).running(); }, 2s))
+      return std::nullopt;
+    std::optional<size_t> first;
+    r.brick.onTelegram = [&](const sim::NxtSeen&) {
+      if (first || r.brick.motor(0).running()) return;
+      first = r.brick.telegrams().size() - 1;
+      meanwhile();
+    };
+    r.rig.Disconnect();
+    sim::pumpFor(300ms);
+    r.brick.onTelegram = nullptr;
+    return first;
+  }
+
+  // Every motor off, on the brick and in the module; from the motors-off's
+  // first telegram on the brick got its telegrams (as opcodes) and nothing
+  // else; and the disconnect was reported.
+  void ExpectStoppedLast(const char* board, size_t first, const std::string& motorsOff) {
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_FALSE(r.brick.motor(i).running()) << "motor " << i;
+      EXPECT_FALSE(NXT::Motor_On[static_cast<size_t>(i)]) << "motor " << i;
+    }
+    std::string opcodes;
+    for (size_t i = first; i < r.brick.telegrams().size(); ++i)
+      opcodes += static_cast<char>(r.brick.telegrams()[i].opcode);
+    EXPECT_EQ(toHex(opcodes), motorsOff);
+    EXPECT_EQ(r.rig.StatusText(), "Communication with " + std::string(board) + " was disconnected");
+    EXPECT_FALSE(ComLink::flgComPortOpen);
+  }
+
   NxtRig r;
+};
+
+// The final motors-off, one telegram per motor with the board's pauses between.
+const struct {
+  const char* board;
+  std::string motorsOff;
+} kBoards[] = {
+    {"NXT", "04 04 04"},  // SETOUTPUTSTATE
+    {"NXT with MotorControl22", "09 09 09"},  // MESSAGEWRITE of a run message
 };
 
 TEST_F(NxtLink, ToneAndKeepAliveEstablishTheLink) {
@@ -88,6 +140,30 @@ TEST_F(NxtLink, DisconnectSwitchesTheMotorsOffFirst) {
     EXPECT_FALSE(r.brick.motor(1).running());
     EXPECT_EQ(r.rig.StatusText(), "Communication with " + std::string(board) + " was disconnected");
     EXPECT_FALSE(ComLink::flgComPortOpen);
+  }
+}
+
+TEST_F(NxtLink, AMotorSwitchedOnDuringTheFinalMotorsOffIsWrittenOff) {
+  for (const auto& c : kBoards) {
+    SCOPED_TRACE(c.board);
+    // The forever loop's next "motor C on" reaches the board before the
+    // motors-off has come to motor C.
+    const auto first = DisconnectWhileRunning(c.board, [&] { r.Request({"", "motorOn", "motor C"}); });
+    ASSERT_TRUE(first);
+    ExpectStoppedLast(c.board, *first, c.motorsOff);
+  }
+}
+
+TEST_F(NxtLink, AnExchangeThatWaitedForTheLinkFindsThePortClosed) {
+  for (const auto& c : kBoards) {
+    SCOPED_TRACE(c.board);
+    // A block's own exchange that starts during the motors-off waits for the
+    // link, and gets it only once the motors-off is done.
+    const auto first = DisconnectWhileRunning(c.board, [&] {
+      QTimer::singleShot(0, [&] { r.Request({"", "setupSensor", "sensor1", "NXT Touch (9843)"}); });
+    });
+    ASSERT_TRUE(first);
+    ExpectStoppedLast(c.board, *first, c.motorsOff);
   }
 }
 
