@@ -61,11 +61,22 @@ bool Connect(const std::string& macText, int32_t addressType) {
       *address, static_cast<uint8_t>(addressType), kIntervalMin, kIntervalMax, kSupervisionTimeout, kLatency);
   // The response comes at once with the handle (the link takes it as the
   // current connection); the link stands only when the device answered,
-  // which the status event tells.
+  // which the status event tells. The dongle may be trying from the moment
+  // it has the command, so an end that comes before the response (a dongle
+  // slow to answer) ends the attempt too.
+  connectAttemptRunning = true;
   const std::optional<bgapi::Frame> answer = BLE::Request(frame, BLE::kConnectBudgetMs);
   const std::optional<bgapi::ConnectResponse> response = answer ? bgapi::DecodeConnectResponse(*answer) : std::nullopt;
-  if (!response || response->result != 0) return false;
-  connectAttemptRunning = true;
+  if (!response) {
+    // Never answered (or the link ended meanwhile): the dongle may have the
+    // command all the same.
+    EndConnectAttempt();
+    return false;
+  }
+  if (response->result != 0) {
+    connectAttemptRunning = false;  // refused: nothing runs
+    return false;
+  }
   BLE::WaitFor([] { return BLE::flgConnected; }, BLE::kConnectBudgetMs);
   if (BLE::flgConnected) {
     connectAttemptRunning = false;

@@ -22,7 +22,9 @@ void BLED112_Reset() {
   // port, or is the chosen board whose port would be opened, nothing is sent.
   if (ComLink::flgComPortOpen) {
     if (!IsBle(BoardCatalogue::Find(App::useBoard))) return;
-    ComLink::ComPort_Stop();  // the board drops its link and closes the port
+    // The board drops its link and closes the port; an end already under way
+    // still holds it.
+    if (!ComLink::ComPort_Stop()) return;
   }
   const int row = Utility::popBoard ? Utility::popBoard->currentIndex() : -1;
   if (!IsBle(BoardCatalogue::AtListRow(row))) return;

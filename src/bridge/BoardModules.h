@@ -12,6 +12,11 @@ struct BoardModule {
   std::function<void()> ComPort_Start, ComPort_Stop, PollTimer_Ticked;
   std::function<void(const std::string&)> ComPort_DataReceived;
   std::function<void(std::string&, const std::vector<std::string>&)> HandleScratch;
+  // The board's commands wait for its device (the Sphero pauses after every
+  // packet): each runs in a cooperative thread of its own and is answered when
+  // that ends, so that no command's wait holds up the answers of the others.
+  // The poll never waits and is always answered at once.
+  bool commandsInThread = false;
   // MotorDelayThread ends a timed block with the output named in English
   // ("motor A", "light", ...).
   std::function<void(const std::string& motorDescription)> StopTimedBlock;

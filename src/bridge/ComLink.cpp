@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QString>
 #include <QWidget>
+#include <utility>
 #include <vector>
 
 #include "bridge/BoardModules.h"
@@ -29,6 +30,13 @@ std::string& ShownStatus() {
   return text;
 }
 
+bool ending = false;
+
+std::vector<std::function<void()>>& AfterEnd() {
+  static std::vector<std::function<void()>> waiting;
+  return waiting;
+}
+
 struct LampShade {
   const char* name;
   QColor fill;
@@ -49,8 +57,25 @@ void ComPort_Start() {
   if (const BoardModule* board = ChosenBoard(); board && board->ComPort_Start) board->ComPort_Start();
 }
 
-void ComPort_Stop() {
-  if (const BoardModule* board = ChosenBoard(); board && board->ComPort_Stop) board->ComPort_Stop();
+bool ComPort_Stop() {
+  if (ending) return false;
+  {
+    // Cleared however the board's stop ends, so that a later Disconnect works.
+    struct Ending {
+      Ending() { ending = true; }
+      ~Ending() { ending = false; }
+    } under;
+    if (const BoardModule* board = ChosenBoard(); board && board->ComPort_Stop) board->ComPort_Stop();
+  }
+  for (const std::function<void()>& then : std::exchange(AfterEnd(), {})) then();
+  return true;
+}
+
+bool LinkEnding() { return ending; }
+
+void AfterLinkEnd(std::function<void()> then) {
+  if (!ending) return then();
+  AfterEnd().push_back(std::move(then));
 }
 
 void ComPort_DataReceived(const std::string& text) {

@@ -34,7 +34,17 @@ const std::string& StatusText();
 
 // Dispatchers on App::useBoard; a name without an installed row does nothing.
 void ComPort_Start();
-void ComPort_Stop();
+// Ends the link through the chosen board's ComPort_Stop. Users end a link in
+// more than one way, and a second way often comes inside the first one's
+// waits (Disconnect pressed again, the window's close, a termination
+// signal): such a call leaves the job to the end under way and returns false
+// at once, so that the device gets its last words once, before the link goes.
+bool ComPort_Stop();
+// True from the moment ComPort_Stop begins until the board's ComPort_Stop has
+// returned: no block of the editor reaches the board meanwhile.
+bool LinkEnding();
+// Runs then once the end under way is done, or at once when none is.
+void AfterLinkEnd(std::function<void()> then);
 void ComPort_DataReceived(const std::string& text);  // empty text reaches no board
 void PollTimer_Ticked();
 

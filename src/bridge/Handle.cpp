@@ -8,4 +8,6 @@ void Handle(ClientHandler* client, std::string_view headerBlock, std::string& re
   HandleScratch::HandleScratch(client, headerBlock, response, body);
 }
 
+bool RunsInThread(std::string_view headerBlock) { return HandleScratch::RunsInThread(headerBlock); }
+
 }  // namespace Handle

@@ -46,18 +46,31 @@ void HandleScratch(ClientHandler*, std::string_view headerBlock, std::string& re
       const BoardCatalogue::Board* row = BoardCatalogue::Find(App::useBoard);
       body += CrossDomainPolicy(row ? BoardCatalogue::HttpPort(*row) : 0);
     } else if (!platform::TextEquals(command, "favicon.ico")) {
-      if (platform::TextEquals(command, "poll")) {
+      const bool poll = platform::TextEquals(command, "poll");
+      if (poll) {
         if (ComLink::flgComPortLinkEstablished)
           body.append("_success ").append(connected.Text(App::useBoard));
         else
           body.append("_problem ").append(notCommunicating.Text(App::useBoard));
         body += "\r\n";
       }
+      // Once the link's end has begun, the device's last words are the last
+      // it gets: a script's loop must not switch an output on again meanwhile.
       const BoardModule* board = BoardModules::Find(App::useBoard);
-      if (board && board->HandleScratch) board->HandleScratch(body, path);
+      if (board && board->HandleScratch && (poll || !ComLink::LinkEnding())) board->HandleScratch(body, path);
     }
   }
   response += ResponseHeader(body.size());
+}
+
+bool RunsInThread(std::string_view headerBlock) {
+  const BoardModule* board = BoardModules::Find(App::useBoard);
+  if (!board || !board->commandsInThread || ComLink::LinkEnding()) return false;
+  const std::vector<std::string> path = PathElements(Utility::GetUrl(headerBlock));
+  if (path.size() < 2) return false;
+  for (const char* answeredAtOnce : {"poll", "crossdomain.xml", "favicon.ico"})
+    if (platform::TextEquals(path[1], answeredAtOnce)) return false;
+  return true;
 }
 
 std::string ResponseHeader(size_t bodyBytes) {

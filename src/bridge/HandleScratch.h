@@ -16,6 +16,12 @@ namespace HandleScratch {
 // client is passed on by the framing and not used.
 void HandleScratch(ClientHandler* client, std::string_view headerBlock, std::string& response, std::string& body);
 
+// The request is a command for a board whose commands wait for its device
+// (BoardModule::commandsInThread): the connection hands it to a cooperative
+// thread of its own. Never while the link's end is under way, when no command
+// reaches the board.
+bool RunsInThread(std::string_view headerBlock);
+
 // The path split at every "/"; "" gives one empty element, "/poll" {"", "poll"}.
 std::vector<std::string> PathElements(const std::string& path);
 

@@ -3,10 +3,13 @@
 #include <QPointer>
 #include <algorithm>
 #include <exception>
+#include <memory>
+#include <string>
 
 #include "bridge/Handle.h"
 #include "bridge/RequestFraming.h"
 #include "core/Utility.h"
+#include "platform/thread.h"
 
 SocketHandler::SocketHandler(QObject* parent) : platform::ServerSocket(parent) {
   MaximumSocketsConnected = 10;
@@ -53,6 +56,11 @@ void ClientHandler::Event_DataAvailable() {
     // block: nothing the editor sends needs it.
     const std::string_view headerBlock = next.headerBlock;
     const bool head = headerBlock.starts_with("HEAD ");
+    if (Handle::RunsInThread(headerBlock)) {
+      AnswerInThread(headerBlock, head);
+      Discard(next.length);
+      return;
+    }
     std::string response, body;
     // The last answer's size is the best guess of this one's: a poll body
     // then grows in one piece, not line by line.
@@ -74,22 +82,65 @@ void ClientHandler::Event_DataAvailable() {
       handling_ = true;
       Handle::Handle(this, headerBlock, response, body);
     }
-    if (!alive) return;
-    // Given up meanwhile (the pool needed room): nothing more to answer.
-    if (!IsConnected()) return;
-    // The user switched boards meanwhile: this connection belongs to a server
-    // that no longer listens.
-    if (!Utility::flgServerRunning) {
-      Close();
-      return;
-    }
-    // One write: the answer leaves whole, in this loop turn. HEAD asks for
-    // the header block alone.
-    lastBodyBytes_ = std::min(body.size(), kMaxReservedBody);
-    response += "\r\n";
-    if (!head) response += body;
-    Write(response);
+    if (!alive || !Answer(response, body, head)) return;
   }
+}
+
+bool ClientHandler::Answer(std::string& response, const std::string& body, bool head) {
+  // Given up meanwhile (the pool needed room): nothing more to answer.
+  if (!IsConnected()) return false;
+  // The user switched boards meanwhile: this connection belongs to a server
+  // that no longer listens.
+  if (!Utility::flgServerRunning) {
+    Close();
+    return false;
+  }
+  // One write: the answer leaves whole, in this loop turn. HEAD asks for
+  // the header block alone.
+  lastBodyBytes_ = std::min(body.size(), kMaxReservedBody);
+  response += "\r\n";
+  if (!head) response += body;
+  Write(response);
+  return true;
+}
+
+class ClientHandler::AnswerThread : public platform::Thread {
+ public:
+  AnswerThread(ClientHandler& client, std::string_view headerBlock, bool head)
+      : client_(&client), headerBlock_(headerBlock), head_(head) {}
+
+ protected:
+  void Event_Run() override {
+    // The connection goes on with its next request however the handler
+    // ends, as after an answer given at once.
+    struct Done {
+      QPointer<ClientHandler>& client;
+      ~Done() {
+        if (client) client->AnswerThreadDone();
+      }
+    } done{client_};
+    std::string response, body;
+    Handle::Handle(client_, headerBlock_, response, body);
+    if (client_) client_->Answer(response, body, head_);
+  }
+
+ private:
+  // The connection may end, and go, while the board waits.
+  QPointer<ClientHandler> client_;
+  const std::string headerBlock_;
+  const bool head_;
+};
+
+void ClientHandler::AnswerInThread(std::string_view headerBlock, bool head) {
+  handling_ = true;
+  HoldForHandler();
+  std::make_shared<AnswerThread>(*this, headerBlock, head)->Run();
+}
+
+void ClientHandler::AnswerThreadDone() {
+  handling_ = false;
+  ComeBackLater();
+  LetGoForHandler();
 }
 
 void ClientHandler::Event_Error(int) {}

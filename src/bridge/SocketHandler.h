@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "platform/server_socket.h"
 #include "platform/tcp_socket.h"
 
@@ -27,6 +29,16 @@ class ClientHandler : public platform::TCPSocket {
   void Event_Error(int code) override;  // ignored: the editor reconnects by itself
 
  private:
+  class AnswerThread;
+  // A command whose board waits for its device is handled in a cooperative
+  // thread; this connection takes its next request once that one's answer
+  // has gone.
+  void AnswerInThread(std::string_view headerBlock, bool head);
+  void AnswerThreadDone();
+  // Writes one answer in one write; false when this connection is done with
+  // (gone meanwhile, or closed because the server no longer runs).
+  bool Answer(std::string& response, const std::string& body, bool head);
+
   // A board that waits for its device pumps the event loop, and the socket
   // layer may report this connection's data again meanwhile; the outer loop
   // answers what came, after the request in hand, so answers keep their order.

@@ -166,12 +166,19 @@ void TCPSocket::Abort() {
 // The deletion waits until no handler of this socket runs.
 TCPSocket::Busy::Busy(TCPSocket& s) : s_(s) { ++s_.busy_; }
 
-TCPSocket::Busy::~Busy() {
-  if (--s_.busy_ > 0) return;
-  if (s_.deleteWhenIdle_)
-    s_.deleteLater();
+TCPSocket::Busy::~Busy() { s_.LetGoForHandler(); }
+
+void TCPSocket::HoldForHandler() {
+  ++busy_;
+  UpdateNotifiers();
+}
+
+void TCPSocket::LetGoForHandler() {
+  if (--busy_ > 0) return;
+  if (deleteWhenIdle_)
+    deleteLater();
   else
-    s_.UpdateNotifiers();
+    UpdateNotifiers();
 }
 
 void TCPSocket::Release() {

@@ -68,6 +68,12 @@ class TCPSocket : public QObject {
   // read meanwhile: a handler that stops after its share of a burst, so that
   // other connections get their turn, calls this.
   void ComeBackLater();
+  // A handler that goes on after its event has returned (in a cooperative
+  // thread) holds the socket as a running event does: nothing more is read,
+  // the server does not give it up for bytes left unread, and it is deleted
+  // only once the handler lets go. Each hold is let go once.
+  void HoldForHandler();
+  void LetGoForHandler();
 
  private:
   friend class ServerSocket;

@@ -38,8 +38,10 @@ BLE_SelectMac_Window::BLE_SelectMac_Window() : QDialog(nullptr) {
   setObjectName("BLE_SelectMac_Window");
   setAttribute(Qt::WA_DeleteOnClose);
   // A modal frame without close, minimise or maximise buttons: only Connect
-  // and Cancel end the choice.
+  // and Cancel end the choice. Modal from its first showing: the modality of
+  // a window already shown would only count from its next.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setWindowModality(Qt::ApplicationModal);
   setWindowTitle("Select");
   setMinimumSize(64, 64);
   setMaximumSize(32000, 32000);
@@ -100,7 +102,6 @@ void BLE_SelectMac_Window::Show() {
 }
 
 void BLE_SelectMac_Window::ShowModal() {
-  setWindowModality(Qt::ApplicationModal);
   Show();
   QPointer<BLE_SelectMac_Window> self(this);
   platform::WaitUntil([&] { return !self || self->closing_; }, -1);
@@ -120,11 +121,15 @@ void BLE_SelectMac_Window::btnSelect_Action() {
 void BLE_SelectMac_Window::btnCancel_Action() { Finish(""); }
 
 void BLE_SelectMac_Window::Finish(const std::string& result) {
+  Answer(result);
+  close();
+}
+
+void BLE_SelectMac_Window::Answer(const std::string& result) {
   if (ResultSink) ResultSink(result);
   closing_ = true;
   // The next access makes a fresh chooser even before this one is deleted.
   if (gChooser == this) gChooser = nullptr;
-  close();
 }
 
 void BLE_SelectMac_Window::keyPressEvent(QKeyEvent* e) {
@@ -137,10 +142,9 @@ void BLE_SelectMac_Window::keyPressEvent(QKeyEvent* e) {
 }
 
 void BLE_SelectMac_Window::closeEvent(QCloseEvent* e) {
-  if (!closing_) {
-    e->ignore();
-    return;
-  }
+  // A close that is not its buttons' own (the program's end, a termination
+  // signal closing every window) answers as Cancel does.
+  if (!closing_) Answer("");
   QDialog::closeEvent(e);
 }
 

@@ -24,14 +24,15 @@ class BLE_SelectMac_Window : public QDialog {
   static bool exists();
 
   // Where Connect and Cancel put their result: the chosen address, or "" for
-  // Cancel. The BLE link installs its setter of the shared result here.
+  // Cancel (any other close answers as Cancel does). The main window installs
+  // its keeper of the answer here when the BLE link opens a chooser.
   static inline std::function<void(const std::string& address)> ResultSink;
 
   // One row: the device address, " - ", the device name.
   void addItem(const std::string& row);
   // Visible and in front, without blocking.
   void Show();
-  // Modal until Connect or Cancel closes the window; the event loop keeps
+  // Waits until Connect or Cancel closes the window; the event loop keeps
   // running (serial data brings rows meanwhile). Inside a cooperative thread
   // it yields instead of nesting a loop.
   void ShowModal();
@@ -58,7 +59,10 @@ class BLE_SelectMac_Window : public QDialog {
   BLE_SelectMac_Window();
   ~BLE_SelectMac_Window() override;
   void Event_Open();
+  // Hands the result over and closes the window.
   void Finish(const std::string& result);
+  // Hands the result over; the window's close follows.
+  void Answer(const std::string& result);
 
   bool closing_ = false;
 };

@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <utility>
 
 #include "bridge/BoardHost.h"
 #include "bridge/ComLink.h"
@@ -24,6 +26,7 @@
 #include "core/Utility.h"
 #include "platform/serial_port.h"
 #include "platform/timer.h"
+#include "ui/BLE_SelectMac_Window.h"
 #include "ui/Canvas.h"
 #include "ui/Oval.h"
 
@@ -138,12 +141,25 @@ void winMain::Event_Close() {
     App::useComPort[row] = VisiblePortControl()->currentText().toStdString();
   App::useBoard = popBoard->currentText().toStdString();
   Utility::flgClosing = true;
+  // A choice left open would hold its start, and the program, until answered.
+  if (BLE_SelectMac_Window::exists()) BLE_SelectMac_Window::instance().btnCancel_Action();
   Server_Stop();
   ComLink::ComPort_Stop();
   QCoreApplication::quit();
 }
 
 void winMain::closeEvent(QCloseEvent* e) {
+  // The close (a termination signal's too) came inside the waits of an end
+  // already under way, a Disconnect's or its own: that end finishes first, so
+  // the device gets its last words, then the window closes.
+  if (ComLink::LinkEnding()) {
+    e->ignore();
+    if (!closed_ && !std::exchange(closeWhenEnded_, true))
+      ComLink::AfterLinkEnd([self = QPointer<winMain>(this)] {
+        if (self) self->close();
+      });
+    return;
+  }
   if (!closed_) {
     closed_ = true;
     Event_Close();

@@ -149,4 +149,5 @@ class winMain : public QWidget {
 
   Foreign::CaptionDictionary dEnglish;  // the English captions, kept by the window translation
   bool closed_ = false;
+  bool closeWhenEnded_ = false;  // a close that came during an end waits for it
 };

@@ -99,7 +99,8 @@ void winMain::btnConnect_Action() {
 }
 
 void winMain::btnDisconnect_Action() {
-  ComLink::ComPort_Stop();
+  // Pressed again while the first end still waits: that end resets the window.
+  if (!ComLink::ComPort_Stop()) return;
   ResetControls();
 }
 

@@ -1,12 +1,21 @@
 // What board code may do to the window, installed while the window is open.
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <optional>
+#include <string>
 
 #include "bridge/BoardHost.h"
 #include "bridge/BoardModules.h"
 #include "platform/timer.h"
 #include "ui/BLE_SelectMac_Window.h"
 #include "ui/winMain.h"
+
+namespace {
+
+// The answer of the chooser the BLE link opened, once given.
+std::optional<std::string> chooserAnswer;
+
+}  // namespace
 
 void winMain::InstallBoardHost() {
   BoardHost::Operations host;
@@ -21,23 +30,22 @@ void winMain::InstallBoardHost() {
     tmrCoast->setMode(platform::Timer::kModeMultiple);
   };
   host.Refresh = [this] { Refresh(); };
-  host.ChooserOpen = [] { BLE_SelectMac_Window::instance(); };
+  // The chooser is modal, and the user's to answer, from its opening on:
+  // also while the dongle still starts its scan, before the wait for the
+  // answer has begun. The answer is kept from then.
+  host.ChooserOpen = [] {
+    chooserAnswer.reset();
+    BLE_SelectMac_Window::ResultSink = [](const std::string& address) { chooserAnswer = address; };
+    BLE_SelectMac_Window::instance();
+  };
   host.ChooserAdd = [](const std::string& row) {
     if (BLE_SelectMac_Window::exists()) BLE_SelectMac_Window::instance().addItem(row);
   };
   host.ChooserShowModal = [] {
-    std::string chosen;
-    auto previous = BLE_SelectMac_Window::ResultSink;
-    BLE_SelectMac_Window::ResultSink = [&chosen, previous](const std::string& address) {
-      chosen = address;
-      if (previous) previous(address);
-    };
-    BLE_SelectMac_Window::instance().ShowModal();
-    BLE_SelectMac_Window::ResultSink = previous;
-    return chosen;
+    if (!chooserAnswer && BLE_SelectMac_Window::exists()) BLE_SelectMac_Window::instance().ShowModal();
+    return chooserAnswer.value_or("");
   };
-  // The chooser refuses every close but its buttons' own: an unanswered one
-  // goes as Cancel does.
+  // An unanswered chooser goes as Cancel does.
   host.ChooserClose = [] {
     if (BLE_SelectMac_Window::exists()) BLE_SelectMac_Window::instance().btnCancel_Action();
   };

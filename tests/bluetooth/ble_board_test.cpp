@@ -2,16 +2,20 @@
 // pretend dongle: a small board of the test's own takes the row of "BB8".
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <functional>
 
 #include "bluetooth/BLE.h"
 #include "bluetooth/BleBoard.h"
 #include "bridge/BoardModules.h"
 #include "bridge/ComLink.h"
+#include "core/App.h"
 #include "core/Utility.h"
 #include "dongle_fixture.h"
 #include "platform/timer.h"
@@ -336,12 +340,16 @@ TEST_F(BleBoardTest, EndingTheLinkWhileTheConnectRunsEndsTheDonglesAttempt) {
   const struct {
     const char* why;
     std::function<void()> end;
+    int connectAnsweredAfterMs;  // the dongle is slow to answer the connect
   } kCases[] = {
-      {"Disconnect", [&] { rig.Disconnect(); }},
-      {"closing the window", [&] { rig.Close(); }},
+      {"Disconnect", [&] { rig.Disconnect(); }, 0},
+      {"closing the window", [&] { rig.Close(); }, 0},
+      {"Disconnect before the dongle answered the connect", [&] { rig.Disconnect(); }, 200},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.why);
+    dongle.answerAfterMs.clear();
+    if (c.connectAnsweredAfterMs > 0) dongle.answerAfterMs = {{{6, 3}, c.connectAnsweredAfterMs}};
     const size_t from = dongle.commands().size();
     dongle.onCommand = [&](const sim::Bled112Sim::Command& command) {
       if (command.Is(6, 3)) QTimer::singleShot(50, c.end);
@@ -354,6 +362,48 @@ TEST_F(BleBoardTest, EndingTheLinkWhileTheConnectRunsEndsTheDonglesAttempt) {
         << "the connect procedure was not ended";
     EXPECT_TRUE(rig.dialogs.shown.empty()) << rig.dialogs.last().message;
     EXPECT_FALSE(ComLink::flgComPortOpen);
+  }
+}
+
+TEST_F(BleBoardTest, TheProgramEndsWithItsSettingsWhileTheChooserIsOpen) {
+  const struct {
+    const char* why;
+    std::function<void()> end;
+  } kCases[] = {
+      {"the main window's close", [] { winMain::instance().close(); }},
+      {"a termination signal", [] { ::raise(SIGTERM); }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.why);
+    // As main() runs the program: the user's Connect inside the event loop,
+    // which ends with the program; then the settings are written.
+    if (!winMain::exists()) {
+      rig.Open();
+      ASSERT_TRUE(BoardModules::Install(kBoard, test.board.Module()));
+    }
+    QTimer::singleShot(0, [&] { rig.Connect(kBoard, dongle.slavePath()); });
+    QTimer ending;
+    QObject::connect(&ending, &QTimer::timeout, [&] {
+      if (!BLE_SelectMac_Window::exists() || BLE_SelectMac_Window::instance().lstMacAddress->count() == 0) return;
+      ending.stop();
+      EXPECT_TRUE(BLE_SelectMac_Window::instance().isModal());
+      c.end();
+    });
+    ending.start(10);
+    bool guard = false;
+    QTimer::singleShot(5000, [&guard] {
+      guard = true;
+      if (BLE_SelectMac_Window::exists()) BLE_SelectMac_Window::instance().btnCancel_Action();
+      QCoreApplication::quit();
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(guard) << "the program did not end";
+    EXPECT_FALSE(BLE_SelectMac_Window::exists());
+    EXPECT_FALSE(winMain::exists());
+    EXPECT_FALSE(ComLink::flgComPortOpen);
+    EXPECT_TRUE(rig.dialogs.shown.empty()) << rig.dialogs.last().message;
+    App::Event_Close();
+    EXPECT_NE(rig.ReadSettingsFile().find("\nBoard=BB8\n"), std::string::npos);
   }
 }
 

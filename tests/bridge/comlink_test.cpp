@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QWidget>
 
+#include "bridge/BoardModules.h"
 #include "bridge/ComLink.h"
 #include "bridge/recording_board.h"
 #include "core/App.h"
@@ -61,6 +62,34 @@ TEST(BridgeLinkDispatch, BoardWithoutARowAndEmptyTextReachNothing) {
   RecordingBoard::Log().clear();
   ComLink::ComPort_DataReceived("");
   EXPECT_EQ(RecordingBoard::Log(), Log{});
+}
+
+TEST(BridgeLinkEnd, AnEndUnderWayTakesNoSecondCallAndThenRunsWhatWaitedForIt) {
+  // A board whose stop waits for its device; a second Disconnect and the
+  // window's close come inside that wait.
+  Log log;
+  bool secondCallTaken = true;
+  BoardModule slow;
+  slow.ComPort_Stop = [&] {
+    log.push_back(ComLink::LinkEnding() ? "stop, ending" : "stop");
+    secondCallTaken = ComLink::ComPort_Stop();
+    ComLink::AfterLinkEnd([&] { log.push_back(ComLink::LinkEnding() ? "close, ending" : "close"); });
+    log.push_back("last words");
+  };
+  ASSERT_TRUE(BoardModules::Install("Sphero", std::move(slow)));
+  App::useBoard = "Sphero";
+
+  EXPECT_TRUE(ComLink::ComPort_Stop());
+  EXPECT_FALSE(secondCallTaken);
+  EXPECT_EQ(log, (Log{"stop, ending", "last words", "close"}));
+  EXPECT_FALSE(ComLink::LinkEnding());
+
+  // With no end under way both go ahead at once.
+  log.clear();
+  ComLink::AfterLinkEnd([&] { log.push_back("close"); });
+  EXPECT_EQ(log, Log{"close"});
+  EXPECT_TRUE(ComLink::ComPort_Stop());
+  EXPECT_EQ(log, (Log{"close", "stop, ending", "last words", "close"}));
 }
 
 class BridgeLinkStatus : public ::testing::Test {

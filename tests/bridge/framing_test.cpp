@@ -245,4 +245,49 @@ TEST_F(BridgeFraming, AnswersKeepTheirOrderWhileABoardWaitsForItsDevice) {
   EXPECT_EQ(second->body, "quick");
 }
 
+TEST_F(BridgeFraming, ACommandThatWaitsForItsDeviceHoldsUpNoOtherAnswer) {
+  // A board whose commands pause for their device, as the Sphero's do:
+  // "/wait/<ms>" pauses that long.
+  BoardModule pausing;
+  pausing.commandsInThread = true;
+  pausing.HandleScratch = [](std::string& body, const std::vector<std::string>& path) {
+    if (path[1] == "wait") platform::SleepCurrentThread(std::stoi(path[2]));
+    body += path[1] + (path.size() > 2 ? path[2] : "");
+  };
+  BoardModules::Install("PicoBoard", std::move(pausing));
+  auto shortWait = Connect(), longWait = Connect(), poll = Connect();
+  // The long wait starts inside the short one's; the short one is answered
+  // once its own pause is over, and so is the poll meanwhile.
+  ASSERT_TRUE(shortWait->sendRaw(Request("/wait/100")));
+  sim::pumpFor(20ms);
+  ASSERT_TRUE(longWait->sendRaw(Request("/wait/1500")));
+  sim::pumpFor(20ms);
+  auto polled = poll->get("/poll");
+  ASSERT_TRUE(polled.has_value());
+  EXPECT_EQ(polled->body, "_success PicoBoard is connected\r\npoll");
+  auto first = shortWait->readResponse(1000);
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->body, "wait100");
+  EXPECT_FALSE(longWait->readResponse(0).has_value()) << "the long wait is not over yet";
+  auto second = longWait->readResponse(3000);
+  ASSERT_TRUE(second.has_value());
+  EXPECT_EQ(second->body, "wait1500");
+
+  // On one connection the answers keep their order.
+  ASSERT_TRUE(shortWait->sendRaw(Request("/wait/200") + Request("/wait/0")));
+  auto inTurn = shortWait->readResponse(2000);
+  auto next = shortWait->readResponse(2000);
+  ASSERT_TRUE(inTurn && next);
+  EXPECT_EQ(inTurn->body, "wait200");
+  EXPECT_EQ(next->body, "wait0");
+
+  // A client that gives up while its command waits costs nobody else an answer.
+  auto gone = Connect();
+  ASSERT_TRUE(gone->sendRaw(Request("/wait/200")));
+  sim::pumpFor(20ms);
+  gone->close();
+  sim::pumpFor(300ms);
+  EXPECT_TRUE(poll->get("/poll").has_value());
+}
+
 }  // namespace

@@ -99,6 +99,25 @@ TEST_F(BridgeRouting, WithoutAChosenBoardOnlyThePollStatusIsAnswered) {
   EXPECT_TRUE(RecordingBoard::Log().empty());
 }
 
+TEST_F(BridgeRouting, OnceTheLinksEndHasBegunOnlyThePollReachesTheBoard) {
+  // A script's loop goes on while the board's stop waits for its device.
+  std::vector<Answer> during;
+  BoardModule ending;
+  ending.ComPort_Stop = [&] {
+    for (const char* path : {"/poll", "/motorOn/motor%20A", "/reset_all"}) during.push_back(Ask(Get(path)));
+  };
+  ending.HandleScratch = [](std::string& body, const std::vector<std::string>& path) { body += "board:" + path[1]; };
+  BoardModules::Install("PicoBoard", std::move(ending));
+  ComLink::ComPort_Stop();
+  ASSERT_EQ(during.size(), 3u);
+  EXPECT_EQ(during[0].body, "_success PicoBoard is connected\r\nboard:poll");
+  for (size_t i = 1; i < 3; ++i) {
+    EXPECT_EQ(during[i].body, "");
+    EXPECT_EQ(during[i].response, HeaderFor(0));
+  }
+  EXPECT_EQ(Ask(Get("/motorOn/motor%20A")).body, "board:motorOn") << "the end is over";
+}
+
 TEST_F(BridgeRouting, ContentLengthCountsBytesNotLetters) {
   BoardModule accented;
   accented.HandleScratch = [](std::string& body, const std::vector<std::string>&) { body += "caf\xC3\xA9"; };

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "boards/sphero/sphero_wire.h"
+#include "bridge/ComLink.h"
+#include "e2e/block_stream.h"
 #include "sim/hex.h"
 #include "e2e/poll_loop.h"
 #include "sim/editor_client.h"
@@ -125,6 +127,42 @@ TEST_F(SpheroEndToEnd, TestWindowTurnsAndTestsTheRobot) {
   EXPECT_EQ(colours[0], toHex(kTailOff));
   EXPECT_EQ(colours[4], toHex(kRgbOff));
   EXPECT_EQ(colours[5], toHex(kTailOff));
+}
+
+TEST_F(SpheroEndToEnd, AForeverLoopOfRollsIsAnsweredAndDisconnectStopsTheRobot) {
+  e2e::PollLoop poll(kSpheroPort);
+  ASSERT_TRUE(poll.waitForAnswer(Poll("100"))) << e2e::Visible(poll.latest());
+  const std::string roll = hex("FF FF 02 30 00 05 96 00 5A 01 D7");
+  e2e::BlockStream loop(kSpheroPort, "/setHeadingAndSpeed/90/150");
+  sim::pumpFor(3s);
+
+  // Every block is answered once its own pause is over, while the loop goes on.
+  const int64_t now = e2e::NowMs();
+  int settled = 0;
+  for (const e2e::BlockStream::Block& b : loop.blocks()) {
+    if (b.dueMs > now - 1500) continue;
+    ++settled;
+    ASSERT_GE(b.answeredMs, 0) << "a block due " << now - b.dueMs << " ms ago is not answered";
+    EXPECT_LT(b.answeredMs - b.dueMs, 1500);
+  }
+  EXPECT_GE(settled, 30);
+  ASSERT_FALSE(robot.packets().empty());
+  EXPECT_EQ(robot.packets().back().command.raw, roll);
+
+  // Disconnect while the loop runs: the port closes after the stop's own
+  // pause, and the stop is the last the robot gets.
+  const int64_t pressed = e2e::NowMs();
+  rig.Disconnect();
+  EXPECT_LT(e2e::NowMs() - pressed, 1000);
+  EXPECT_FALSE(ComLink::flgComPortOpen);
+  EXPECT_TRUE(rig.ConnectShown());
+  EXPECT_EQ(rig.StatusText(), "Communication with Sphero was disconnected");
+  sim::pumpFor(500ms);
+  ASSERT_FALSE(robot.packets().empty());
+  EXPECT_EQ(robot.packets().back().command.raw, kStop);
+  EXPECT_GE(robot.packets().back().atMs, pressed);
+  EXPECT_EQ(robot.rejected(), 0);
+  EXPECT_EQ(poll.failures(), 0);
 }
 
 TEST_F(SpheroEndToEnd, HangUpTurnsThePollToAProblem) {

@@ -14,8 +14,14 @@ namespace {
 // Written whole, then the pause: the robot drops packets that follow each
 // other too closely. Without an open port the packet is dropped, and the
 // editor's request is answered without a pause.
-void WritePacket(const std::string& packet) {
+void WriteAndPause(const std::string& packet) {
   if (SerialLink::Sink().Send(packet)) SerialLink::Pause(kPacketPauseMs);
+}
+
+// Once the link's end has begun, the stop is the last the robot gets: a
+// command still under way, a timed block or a heading turn sends no more.
+void WritePacket(const std::string& packet) {
+  if (!ComLink::LinkEnding()) WriteAndPause(packet);
 }
 
 }  // namespace
@@ -50,7 +56,7 @@ void ComPort_Stop() {
   BoardHost::ShowLive("");
   if (!ComLink::flgComPortOpen) return;
   // A robot left rolling would roll on without its link.
-  Senders().SendHeadingAndSpeed(0, 0);
+  SpheroSenders(WriteAndPause).SendHeadingAndSpeed(0, 0);
   // The pause after the packet ran the event loop: the port may be gone.
   if (!ComLink::flgComPortOpen) return;
   SerialLink::Close();

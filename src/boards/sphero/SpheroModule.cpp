@@ -14,6 +14,8 @@ BoardModule Module() {
   m.PollTimer_Ticked = PollTimer_Ticked;
   m.ComPort_DataReceived = ComPort_DataReceived;
   m.HandleScratch = HandleScratch;
+  // Each command pauses after its packets.
+  m.commandsInThread = true;
   m.StopTimedBlock = [](const std::string& motorDescription) {
     SpheroCommands::StopTimedBlock(Senders(), motorDescription);
   };

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <algorithm>
+#include <csignal>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -21,6 +23,7 @@
 #include "sim/bled112_sim.h"
 #include "sim/program_rig.h"
 #include "sim/test_app.h"
+#include "ui/winMain.h"
 
 namespace {
 
@@ -175,20 +178,32 @@ TEST_F(SpheroBle, DisconnectStopsTheRobotBeforeTheLinkCloses) {
 }
 
 TEST_F(SpheroBle, EndingTheLinkDuringAWriteWaitsForItThenStopsTheRobot) {
+  const std::function<void()> disconnect = [&] { rig.Disconnect(); };
+  const std::function<void()> close = [&] { rig.Close(); };
+  const std::function<void()> terminate = [] { ::raise(SIGTERM); };
   const struct {
     const char* why;
     std::function<void()> end;
     int answerAfterMs;  // the dongle's response to the roll's write
     int completeAfterMs;  // the write's completion, from the write on
+    std::function<void()> again;  // a second end while the first waits, or none
+    bool programEnds;
   } kCases[] = {
-      {"Disconnect", [&] { rig.Disconnect(); }, 0, 300},
-      {"closing the window", [&] { rig.Close(); }, 0, 300},
+      {"Disconnect", disconnect, 0, 300, nullptr, false},
+      {"closing the window", close, 0, 300, nullptr, true},
       // Both answers late, each within its own wait: the stop comes after
       // more than one wait's time.
-      {"Disconnect, the write answered late and completed later", [&] { rig.Disconnect(); }, 800, 1600},
+      {"Disconnect, the write answered late and completed later", disconnect, 800, 1600, nullptr, false},
+      // The button stays live while the stop waits, and the other ways of
+      // ending come then too: the end under way still stops the robot, once.
+      {"Disconnect, then Disconnect again", disconnect, 0, 800, disconnect, false},
+      {"Disconnect, then the window's close", disconnect, 0, 800, close, true},
+      {"Disconnect, then a termination signal", disconnect, 0, 800, terminate, true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.why);
+    // Each signal ends the handler's turn: the program's start arms it anew.
+    if (!winMain::exists()) rig.Open();
     Connect("Ollie", ollie);
     WaitForPackets(ollie, 1);
     ollie.log().clear();
@@ -197,14 +212,29 @@ TEST_F(SpheroBle, EndingTheLinkDuringAWriteWaitsForItThenStopsTheRobot) {
     if (c.answerAfterMs > 0) dongle.answerAfterMs = {{{4, 5}, c.answerAfterMs}};
     bool ended = false;
     ollie.onPacket = [&](const sim::SpheroCommand&) {
-      if (!std::exchange(ended, true)) QTimer::singleShot(50, c.end);
+      if (std::exchange(ended, true)) return;
+      QTimer::singleShot(50, c.end);
+      if (c.again) QTimer::singleShot(300, c.again);
     };
+    const size_t from = dongle.commands().size();
     Command(Ollie::Robot(), {"setHeadingAndSpeed", "0", "200"});
     ASSERT_TRUE(sim::pumpUntil([&] { return dongle.connected() == nullptr; }, 6s));
+    sim::pumpFor(100ms);
     ASSERT_EQ(ollie.log().packets().size(), 2u);
     EXPECT_EQ(toHex(ollie.log().packetBytes()), toHex(hex("FF FF 02 30 00 05 C8 00 00 01 FF") + kStop));
     EXPECT_GE(ollie.log().packets()[1].atMs - ollie.log().packets()[0].atMs, c.completeAfterMs - 50)
         << "after the roll's completion";
+    // The stop's write went out before the link's end, which came once.
+    const auto& sent = dongle.commands();
+    const auto stop = std::find_if(sent.begin() + from, sent.end(), [](const auto& x) {
+      return x.Is(4, 5) && x.payload.find(kStop) != std::string::npos;
+    });
+    const auto end = std::find_if(sent.begin() + from, sent.end(), [](const auto& x) { return x.Is(3, 0); });
+    EXPECT_LT(stop - sent.begin(), end - sent.begin());
+    EXPECT_EQ(std::count_if(sent.begin() + from, sent.end(), [](const auto& x) { return x.Is(3, 0); }), 1);
+    EXPECT_TRUE(rig.dialogs.shown.empty());
+    // The window's close and the signal end the program once the end is done.
+    EXPECT_EQ(winMain::exists(), !c.programEnds);
     ollie.onPacket = nullptr;
     dongle.completeWritesAfterMs.clear();
     dongle.answerAfterMs.clear();
