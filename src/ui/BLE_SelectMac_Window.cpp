@@ -34,6 +34,10 @@ BLE_SelectMac_Window& BLE_SelectMac_Window::instance() {
 
 bool BLE_SelectMac_Window::exists() { return gChooser != nullptr; }
 
+void BLE_SelectMac_Window::CancelOpen() {
+  if (gChooser) gChooser->btnCancel_Action();
+}
+
 BLE_SelectMac_Window::BLE_SelectMac_Window() : QDialog(nullptr) {
   setObjectName("BLE_SelectMac_Window");
   setAttribute(Qt::WA_DeleteOnClose);

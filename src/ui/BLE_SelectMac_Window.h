@@ -22,6 +22,8 @@ class BLE_SelectMac_Window : public QDialog {
   static BLE_SelectMac_Window& instance();
   // True while a chooser is open (does not create one).
   static bool exists();
+  // An open chooser answers as its Cancel does; nothing when none is open.
+  static void CancelOpen();
 
   // Where Connect and Cancel put their result: the chosen address, or "" for
   // Cancel (any other close answers as Cancel does). The main window installs

@@ -142,7 +142,7 @@ void winMain::Event_Close() {
   App::useBoard = popBoard->currentText().toStdString();
   Utility::flgClosing = true;
   // A choice left open would hold its start, and the program, until answered.
-  if (BLE_SelectMac_Window::exists()) BLE_SelectMac_Window::instance().btnCancel_Action();
+  BLE_SelectMac_Window::CancelOpen();
   Server_Stop();
   ComLink::ComPort_Stop();
   QCoreApplication::quit();

@@ -45,10 +45,7 @@ void winMain::InstallBoardHost() {
     if (!chooserAnswer && BLE_SelectMac_Window::exists()) BLE_SelectMac_Window::instance().ShowModal();
     return chooserAnswer.value_or("");
   };
-  // An unanswered chooser goes as Cancel does.
-  host.ChooserClose = [] {
-    if (BLE_SelectMac_Window::exists()) BLE_SelectMac_Window::instance().btnCancel_Action();
-  };
+  host.ChooserClose = BLE_SelectMac_Window::CancelOpen;
   BoardHost::Install(std::move(host));
 }
 
